@@ -1,6 +1,39 @@
+#include <cstdio>
+#include <iostream>
+
+#include "app/AppOptions.h"
+#include "app/GameApp.h"
+#include "app/HeadlessDriver.h"
 #include "engine/core/Log.h"
 
-int main() {
-    engine::Log::Info("Plumora");
-    return 0;
+int main(int argc, char** argv) {
+    AppOptions options;
+    std::string error;
+    if (!AppOptions::Parse(argc, argv, options, error)) {
+        std::fprintf(stderr, "plumora: %s\n\n%s", error.c_str(), AppOptions::Usage());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(AppOptions::Usage(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("plumora %s\n", PLUMORA_VERSION);
+        return 0;
+    }
+
+    GameApp app(options);
+    if (!app.Boot(error)) {
+        engine::Log::Error(error);
+        return 1;
+    }
+    if (options.headless) {
+        // Answers go to stdout, one per line; logs stay on stderr.
+        std::ios::sync_with_stdio(false);
+        HeadlessDriver driver(app);
+        return driver.Run(std::cin, std::cout);
+    }
+    // The window arrives with the rendering backend; until then the game runs headless only.
+    engine::Log::Error("This build has no window yet: run with --headless");
+    return 1;
 }

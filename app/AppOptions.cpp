@@ -1,0 +1,77 @@
+#include "app/AppOptions.h"
+
+#include <charconv>
+#include <cstring>
+
+#include "engine/core/LocalDateTime.h"
+
+const char* AppOptions::Usage() {
+    return "Usage: plumora [options]\n"
+           "\n"
+           "Draw one line; the cars drive over it to their goals.\n"
+           "\n"
+           "Options:\n"
+           "  --help              show this text and exit\n"
+           "  --version           show the version and exit\n"
+           "  --data-dir DIR      keep saved values, logs and service files in DIR\n"
+           "                      (default: $XDG_DATA_HOME/plumora, else ~/.local/share/plumora)\n"
+           "  --seed N            seed of the random source (default 1)\n"
+           "  --headless          run without a window, driven by JSON commands on stdin\n"
+           "  --clock TIME        headless: the local wall time at start, as\n"
+           "                      2026-12-23T09:00:00 (default: now)\n"
+           "  --demo NAME         start a developer demo scene instead of the game (physics)\n";
+}
+
+bool AppOptions::Parse(int argc, char** argv, AppOptions& out, std::string& error) {
+    auto value = [&](int& i, const char* flag) -> const char* {
+        if (i + 1 >= argc) {
+            error = std::string(flag) + " needs a value";
+            return nullptr;
+        }
+        return argv[++i];
+    };
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (!std::strcmp(arg, "--help") || !std::strcmp(arg, "-h")) {
+            out.help = true;
+        } else if (!std::strcmp(arg, "--version")) {
+            out.version = true;
+        } else if (!std::strcmp(arg, "--headless")) {
+            out.headless = true;
+        } else if (!std::strcmp(arg, "--data-dir")) {
+            const char* v = value(i, arg);
+            if (!v) return false;
+            if (!*v) {
+                error = "--data-dir needs a directory";
+                return false;
+            }
+            out.dataDir = v;
+        } else if (!std::strcmp(arg, "--seed")) {
+            const char* v = value(i, arg);
+            if (!v) return false;
+            const char* end = v + std::strlen(v);
+            auto [ptr, ec] = std::from_chars(v, end, out.seed);
+            if (ec != std::errc() || ptr != end) {
+                error = std::string("--seed: not a non-negative integer: ") + v;
+                return false;
+            }
+        } else if (!std::strcmp(arg, "--clock")) {
+            const char* v = value(i, arg);
+            if (!v) return false;
+            engine::LocalDateTime parsed;
+            if (!engine::LocalDateTime::Parse(v, parsed)) {
+                error = std::string("--clock: not a time like 2026-12-23T09:00:00: ") + v;
+                return false;
+            }
+            out.clock = v;
+        } else if (!std::strcmp(arg, "--demo")) {
+            const char* v = value(i, arg);
+            if (!v) return false;
+            out.demo = v;
+        } else {
+            error = std::string("unknown option: ") + arg;
+            return false;
+        }
+    }
+    return true;
+}

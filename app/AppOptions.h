@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// What the command line asked for.
+struct AppOptions {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    std::optional<std::string> dataDir;  // --data-dir DIR
+    uint64_t seed = 1;                   // --seed N
+    std::optional<std::string> clock;    // --clock 2026-12-23T09:00:00 (headless start time)
+    std::string demo;                    // --demo NAME
+
+    // False with a message in `error` when the arguments cannot be understood.
+    static bool Parse(int argc, char** argv, AppOptions& out, std::string& error);
+    static const char* Usage();
+};

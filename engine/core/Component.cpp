@@ -1,0 +1,64 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+Transform& Component::transform() const { return owner_->transform(); }
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroying_ && owner_ && owner_->activeInHierarchy() &&
+           !owner_->isDestroying();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (destroying_ || !owner_ || !owner_->activeInHierarchy()) return;
+    if (enabled) {
+        RunEnable();
+    } else if (enableCalled_) {
+        RunDisable();
+    }
+}
+
+void Component::RunAwake() {
+    if (awoken_) return;
+    awoken_ = true;
+    Awake();
+}
+
+void Component::RunEnable() {
+    if (enableCalled_) return;
+    enableCalled_ = true;
+    OnEnable();
+}
+
+void Component::RunDisable() {
+    if (!enableCalled_) return;
+    enableCalled_ = false;
+    OnDisable();
+}
+
+void Component::EnsureStarted() {
+    if (started_) return;
+    started_ = true;
+    Start();
+}
+
+RoutineHandle Component::StartCoroutine(Routine routine) {
+    if (!owner_ || !owner_->activeInHierarchy() || owner_->isDestroying() || destroying_) {
+        Log::Warning("Routine on " + (owner_ ? owner_->name() : std::string("?")) +
+                     " not started: the object is inactive");
+        return {};
+    }
+    return Engine::Get().routines().Start(this, std::move(routine));
+}
+
+void Component::StopCoroutine(RoutineHandle& handle) { handle.Stop(); }
+
+void Component::StopAllCoroutines() { Engine::Get().routines().StopAllOf(this); }
+
+}  // namespace engine

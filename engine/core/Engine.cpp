@@ -1,0 +1,104 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Component.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+Engine* Engine::current_ = nullptr;
+
+Engine::Engine(const TimeSource& time, uint64_t seed)
+    : time_(time), clock_(time), random_(seed), routines_(clock_) {
+    assert(current_ == nullptr && "only one engine at a time");
+    current_ = this;
+    scenes_ = std::make_unique<SceneManager>();
+}
+
+Engine::~Engine() {
+    scenes_->DestroyAll();
+    routines_.StopAll();
+    scenes_.reset();
+    current_ = nullptr;
+}
+
+Engine& Engine::Get() {
+    assert(current_ != nullptr && "no engine is running");
+    return *current_;
+}
+
+void Engine::AddSystem(EngineSystem* system) { systems_.push_back(system); }
+
+void Engine::RemoveSystem(EngineSystem* system) { std::erase(systems_, system); }
+
+template <class F>
+void Engine::ForEachComponent(F&& call) {
+    // Components added during the pass wait for the next frame; destroyed ones are skipped.
+    const auto& list = scenes_->components();
+    size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (c && c->isActiveAndEnabled()) call(*c);
+    }
+}
+
+void Engine::Frame(float realDelta) {
+    inFrame_ = true;
+    clock_.BeginFrame(realDelta);
+
+    // 1. Platform events.
+    for (EngineSystem* s : systems_) s->PollEvents();
+
+    // 2. Fixed steps: FixedUpdate, then the physics step and its contacts.
+    RunFixedSteps();
+
+    // 3. Update, routines, tweens, LateUpdate, end-of-frame routines.
+    ForEachComponent([](Component& c) {
+        c.EnsureStarted();
+        if (c.isActiveAndEnabled()) c.Update();
+    });
+    routines_.TickFrame();
+    for (EngineSystem* s : systems_) s->AfterRoutines();
+    ForEachComponent([](Component& c) {
+        if (c.started_) c.LateUpdate();
+    });
+    routines_.TickEndOfFrame();
+
+    // 4. Objects destroyed during the frame go now; a requested scene loads.
+    scenes_->EndOfFrame();
+    inFrame_ = false;
+
+    // 5. Render.
+    for (EngineSystem* s : systems_) s->Render();
+}
+
+void Engine::RunFixedSteps() {
+    fixedAccumulator_ += clock_.deltaTime();
+    const double step = Clock::kFixedDeltaTime;
+    int steps = 0;
+    while (fixedAccumulator_ + 1e-9 >= step) {
+        fixedAccumulator_ -= step;
+        if (++steps > kMaxFixedStepsPerFrame) {
+            fixedAccumulator_ = 0.0;
+            break;
+        }
+        clock_.SetInFixedStep(true);
+        ForEachComponent([](Component& c) {
+            c.EnsureStarted();
+            if (c.isActiveAndEnabled()) c.FixedUpdate();
+        });
+        for (EngineSystem* s : systems_) s->FixedStep(Clock::kFixedDeltaTime);
+        clock_.AdvanceFixed();
+        routines_.TickFixedStep();
+        clock_.SetInFixedStep(false);
+    }
+}
+
+void Engine::SendApplicationPause(bool paused) {
+    ForEachComponent([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Random.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/SceneManager.h"
+
+namespace engine {
+
+class EngineSystem;
+class TimeSource;
+
+// The running engine: clock, random source, objects and routines, and the frame loop.
+// One exists at a time; the app (or a test) creates it and everything reaches it through
+// Engine::Get() while it lives.
+class Engine {
+public:
+    explicit Engine(const TimeSource& time, uint64_t seed = 1);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Get();
+    static Engine* TryGet() { return current_; }
+
+    Clock& clock() { return clock_; }
+    Random& random() { return random_; }
+    SceneManager& scenes() { return *scenes_; }
+    RoutineScheduler& routines() { return routines_; }
+
+    // Systems are not owned; remove one before it dies.
+    void AddSystem(EngineSystem* system);
+    void RemoveSystem(EngineSystem* system);
+
+    // One frame after `realDelta` seconds of real time (see the body for the order).
+    void Frame(float realDelta);
+
+    // The application went to the background (true) or came back (false): every active
+    // component hears OnApplicationPause.
+    void SendApplicationPause(bool paused);
+    bool inFrame() const { return inFrame_; }
+
+    // Fixed steps run per frame at most; the rest of a long frame's time is dropped.
+    static constexpr int kMaxFixedStepsPerFrame = 10;
+
+private:
+    void RunFixedSteps();
+    template <class F>
+    void ForEachComponent(F&& call);
+
+    static Engine* current_;
+    const TimeSource& time_;
+    Clock clock_;
+    Random random_;
+    RoutineScheduler routines_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::vector<EngineSystem*> systems_;
+    double fixedAccumulator_ = 0.0;
+    bool inFrame_ = false;
+};
+
+}  // namespace engine
