@@ -34,7 +34,9 @@ bool ReadNumber(const json& request, const char* field, double& out, std::string
 
 }  // namespace
 
-HeadlessDriver::HeadlessDriver(GameApp& app) : app_(app) { AddBuiltins(); }
+HeadlessDriver::HeadlessDriver(GameApp& app) : app_(app) {
+    AddBuiltins();
+}
 
 void HeadlessDriver::AddCommand(const std::string& name, Command command) {
     commands_[name] = std::move(command);
@@ -45,7 +47,8 @@ void HeadlessDriver::AddQuery(const std::string& what, Command query) {
 }
 
 void HeadlessDriver::Frames(long long n) {
-    for (long long i = 0; i < n && !quit_; ++i) app_.Frame(static_cast<float>(kFrameSeconds));
+    for (long long i = 0; i < n && !quit_; ++i)
+        app_.Frame(static_cast<float>(kFrameSeconds));
 }
 
 void HeadlessDriver::AddBuiltins() {
@@ -132,7 +135,8 @@ std::string HeadlessDriver::Handle(const std::string& line) {
             if (command->second(request, fields, error)) {
                 nlohmann::ordered_json ordered;
                 ordered["ok"] = true;
-                for (auto& [key, value] : fields.items()) ordered[key] = value;
+                for (auto& [key, value] : fields.items())
+                    ordered[key] = value;
                 return ordered.dump(-1, ' ', false, json::error_handler_t::replace);
             }
         }

@@ -14,8 +14,8 @@ class GameApp;
 class HeadlessDriver {
 public:
     // A command fills `answer` (its fields beside "ok") or returns false with `error` set.
-    using Command =
-        std::function<bool(const nlohmann::json& request, nlohmann::json& answer, std::string& error)>;
+    using Command = std::function<bool(const nlohmann::json& request, nlohmann::json& answer,
+                                       std::string& error)>;
 
     explicit HeadlessDriver(GameApp& app);
 

@@ -26,8 +26,12 @@ std::string Debug::PanelLine(Kind kind, const std::string& message,
     const char* close = "";
     bool blankAfterHour = false;
     switch (kind) {
-        case Kind::Log: break;
-        case Kind::Error: open = "<color=red>"; close = "</color>"; break;
+        case Kind::Log:
+            break;
+        case Kind::Error:
+            open = "<color=red>";
+            close = "</color>";
+            break;
         case Kind::ErrorWithContext:
             open = "<color=red>";
             close = " </color>";
@@ -48,10 +52,16 @@ std::string Debug::PanelLine(Kind kind, const std::string& message,
 void Debug::Write(Kind kind, const std::string& message) {
     std::string text = message + _hr;
     switch (kind) {
-        case Kind::Log: engine::Log::Info(text); break;
+        case Kind::Log:
+            engine::Log::Info(text);
+            break;
         case Kind::Error:
-        case Kind::ErrorWithContext: engine::Log::Error(text); break;
-        case Kind::Warning: engine::Log::Warning(text); break;
+        case Kind::ErrorWithContext:
+            engine::Log::Error(text);
+            break;
+        case Kind::Warning:
+            engine::Log::Warning(text);
+            break;
     }
     NotiManager* panel = NotiManager::Instant();
     if (!panel) return;

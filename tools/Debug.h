@@ -20,19 +20,25 @@ public:
     static std::string _hr;
 
     template <class T>
-    static void Log(const T& message) { Write(Kind::Log, ToText(message)); }
+    static void Log(const T& message) {
+        Write(Kind::Log, ToText(message));
+    }
     template <class T>
     static void Log(const T& message, const engine::Object* /*context*/) {
         Write(Kind::Log, ToText(message));
     }
     template <class T>
-    static void LogError(const T& message) { Write(Kind::Error, ToText(message)); }
+    static void LogError(const T& message) {
+        Write(Kind::Error, ToText(message));
+    }
     template <class T>
     static void LogError(const T& message, const engine::Object* /*context*/) {
         Write(Kind::ErrorWithContext, ToText(message));
     }
     template <class T>
-    static void LogWarning(const T& message) { Write(Kind::Warning, ToText(message)); }
+    static void LogWarning(const T& message) {
+        Write(Kind::Warning, ToText(message));
+    }
     template <class T>
     static void LogWarning(const T& message, const engine::Object* /*context*/) {
         Write(Kind::Warning, ToText(message));

@@ -6,7 +6,9 @@ NotiManager::~NotiManager() {
     if (instant.get() == this) instant.reset();
 }
 
-void NotiManager::Awake() { instant.reset(this); }
+void NotiManager::Awake() {
+    instant.reset(this);
+}
 
 void NotiManager::Log(const std::string& line) {
     text_ += "\n";

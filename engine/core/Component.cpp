@@ -6,7 +6,9 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroying_ && owner_ && owner_->activeInHierarchy() &&
@@ -57,8 +59,12 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
     return Engine::Get().routines().Start(this, std::move(routine));
 }
 
-void Component::StopCoroutine(RoutineHandle& handle) { handle.Stop(); }
+void Component::StopCoroutine(RoutineHandle& handle) {
+    handle.Stop();
+}
 
-void Component::StopAllCoroutines() { Engine::Get().routines().StopAllOf(this); }
+void Component::StopAllCoroutines() {
+    Engine::Get().routines().StopAllOf(this);
+}
 
 }  // namespace engine

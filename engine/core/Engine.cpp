@@ -30,9 +30,13 @@ Engine& Engine::Get() {
     return *current_;
 }
 
-void Engine::AddSystem(EngineSystem* system) { systems_.push_back(system); }
+void Engine::AddSystem(EngineSystem* system) {
+    systems_.push_back(system);
+}
 
-void Engine::RemoveSystem(EngineSystem* system) { std::erase(systems_, system); }
+void Engine::RemoveSystem(EngineSystem* system) {
+    std::erase(systems_, system);
+}
 
 template <class F>
 void Engine::ForEachComponent(F&& call) {
@@ -50,7 +54,8 @@ void Engine::Frame(float realDelta) {
     clock_.BeginFrame(realDelta);
 
     // 1. Platform events.
-    for (EngineSystem* s : systems_) s->PollEvents();
+    for (EngineSystem* s : systems_)
+        s->PollEvents();
 
     // 2. Fixed steps: FixedUpdate, then the physics step and its contacts.
     RunFixedSteps();
@@ -61,7 +66,8 @@ void Engine::Frame(float realDelta) {
         if (c.isActiveAndEnabled()) c.Update();
     });
     routines_.TickFrame();
-    for (EngineSystem* s : systems_) s->AfterRoutines();
+    for (EngineSystem* s : systems_)
+        s->AfterRoutines();
     ForEachComponent([](Component& c) {
         if (c.started_) c.LateUpdate();
     });
@@ -72,7 +78,8 @@ void Engine::Frame(float realDelta) {
     inFrame_ = false;
 
     // 5. Render.
-    for (EngineSystem* s : systems_) s->Render();
+    for (EngineSystem* s : systems_)
+        s->Render();
 }
 
 void Engine::RunFixedSteps() {
@@ -90,7 +97,8 @@ void Engine::RunFixedSteps() {
             c.EnsureStarted();
             if (c.isActiveAndEnabled()) c.FixedUpdate();
         });
-        for (EngineSystem* s : systems_) s->FixedStep(Clock::kFixedDeltaTime);
+        for (EngineSystem* s : systems_)
+            s->FixedStep(Clock::kFixedDeltaTime);
         clock_.AdvanceFixed();
         routines_.TickFixedStep();
         clock_.SetInFixedStep(false);

@@ -32,7 +32,8 @@ void GameObject::OnHierarchyActiveMaybeChanged(bool wasActive) {
 void GameObject::PropagateActive(bool becameActive) {
     if (destroying_) return;
     std::vector<Component*> comps;
-    for (auto& c : components_) comps.push_back(c.get());
+    for (auto& c : components_)
+        comps.push_back(c.get());
     for (Component* c : comps) {
         if (c->destroying_) continue;
         if (becameActive) {
@@ -80,9 +81,13 @@ GameObject* GameObject::Instantiate(const Prefab& prefab, Transform* parent) {
     return prefab.Instantiate(parent);
 }
 
-void GameObject::Destroy(GameObject* object) { Engine::Get().scenes().Destroy(object); }
+void GameObject::Destroy(GameObject* object) {
+    Engine::Get().scenes().Destroy(object);
+}
 
-void GameObject::Destroy(Component* component) { Engine::Get().scenes().Destroy(component); }
+void GameObject::Destroy(Component* component) {
+    Engine::Get().scenes().Destroy(component);
+}
 
 void GameObject::DontDestroyOnLoad(GameObject* object) {
     Engine::Get().scenes().MarkDontDestroyOnLoad(object);

@@ -80,7 +80,8 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) {
         std::vector<T*> out;
         VisitTree(includeInactive, [&](GameObject& go) {
-            for (T* t : go.GetComponents<T>()) out.push_back(t);
+            for (T* t : go.GetComponents<T>())
+                out.push_back(t);
             return true;
         });
         return out;
@@ -167,7 +168,8 @@ std::vector<T*> GameObject::FindObjectsOfType(bool includeInactive) {
     std::vector<T*> out;
     for (GameObject* go : SceneManager::Current().objects()) {
         if (go->destroying_ || (!includeInactive && !go->activeInHierarchy())) continue;
-        for (T* c : go->GetComponents<T>()) out.push_back(c);
+        for (T* c : go->GetComponents<T>())
+            out.push_back(c);
     }
     return out;
 }

@@ -25,9 +25,12 @@ LogState& State() {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -46,10 +49,12 @@ void Log::Write(LogLevel level, std::string_view text) {
             s.file.flush();
         }
         s.history.push_back(line);
-        for (auto& [id, listener] : s.listeners) listeners.push_back(listener);
+        for (auto& [id, listener] : s.listeners)
+            listeners.push_back(listener);
     }
     // Listeners run outside the lock so that they may log themselves.
-    for (auto& listener : listeners) listener(line);
+    for (auto& listener : listeners)
+        listener(line);
 }
 
 bool Log::SetFile(const std::string& path) {

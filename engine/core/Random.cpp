@@ -10,14 +10,17 @@ uint64_t SplitMix(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t Rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
 }  // namespace
 
 void Random::Seed(uint64_t seed) {
     seed_ = seed;
     uint64_t x = seed;
-    for (auto& s : state_) s = SplitMix(x);
+    for (auto& s : state_)
+        s = SplitMix(x);
 }
 
 // xoshiro256**
@@ -45,7 +48,9 @@ int Random::Range(int minInclusive, int maxExclusive) {
     return static_cast<int>(minInclusive + static_cast<int64_t>(draw % span));
 }
 
-float Random::Value() { return static_cast<float>((NextU64() >> 40) / double((1ULL << 24) - 1)); }
+float Random::Value() {
+    return static_cast<float>((NextU64() >> 40) / double((1ULL << 24) - 1));
+}
 
 float Random::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * Value();

@@ -32,9 +32,9 @@ private:
 struct RoutineWait {
     enum class Kind { Frames, Seconds, RealSeconds, Until, EndOfFrame, FixedStep, Routine };
     Kind kind = Kind::Frames;
-    long long untilFrame = 0;   // Frames: resume on the first tick of a later frame than this
-    double untilTime = 0.0;     // Seconds (game time) or RealSeconds (real time)
-    std::function<bool()> condition;   // Until
+    long long untilFrame = 0;         // Frames: resume on the first tick of a later frame than this
+    double untilTime = 0.0;           // Seconds (game time) or RealSeconds (real time)
+    std::function<bool()> condition;  // Until
     std::shared_ptr<RoutineState> other;  // Routine: resume when it is done
 };
 
@@ -108,9 +108,13 @@ struct WaitAwaiter {
 }  // namespace detail
 
 // Resume in the next frame.
-inline detail::WaitAwaiter NextFrame() { return {detail::FramesFromNow(1)}; }
+inline detail::WaitAwaiter NextFrame() {
+    return {detail::FramesFromNow(1)};
+}
 // Resume after n frames (n <= 0 behaves as 1).
-inline detail::WaitAwaiter WaitFrames(int n) { return {detail::FramesFromNow(n)}; }
+inline detail::WaitAwaiter WaitFrames(int n) {
+    return {detail::FramesFromNow(n)};
+}
 // Resume once `seconds` of game time have passed; never while the time scale is 0.
 inline detail::WaitAwaiter WaitForSeconds(double seconds) {
     return {detail::SecondsFromNow(seconds, false)};

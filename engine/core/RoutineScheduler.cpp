@@ -46,7 +46,9 @@ void RoutineHandle::Stop() {
 
 namespace detail {
 
-void SuspendOn(Routine::Handle h, RoutineWait wait) { h.promise().wait = std::move(wait); }
+void SuspendOn(Routine::Handle h, RoutineWait wait) {
+    h.promise().wait = std::move(wait);
+}
 
 RoutineWait FramesFromNow(int frames) {
     RoutineWait w;
@@ -98,8 +100,8 @@ bool RoutineScheduler::StartChild(Routine::Handle parent, Routine::Handle child)
     Entry* childEntry = Add(parentEntry->owner.get(), parentEntry->hasOwner, child);
     parentEntry->child = childEntry;
     childEntry->parent = parentEntry;
-    parent.promise().wait = RoutineWait{RoutineWait::Kind::Routine, 0, 0.0, {},
-                                        child.promise().state};
+    parent.promise().wait =
+        RoutineWait{RoutineWait::Kind::Routine, 0, 0.0, {}, child.promise().state};
     Resume(childEntry);
     if (childEntry->finished && !parentEntry->finished) {
         // The child ended without waiting; the parent goes on at once.
@@ -145,7 +147,8 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
         if (!e->finished && e->handle.promise().state == handle.state()) {
             // Stopping a child stops the routine that waits for it too.
             Entry* top = e.get();
-            while (top->parent) top = top->parent;
+            while (top->parent)
+                top = top->parent;
             StopEntry(top);
             break;
         }
@@ -155,13 +158,15 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
 
 void RoutineScheduler::StopAllOf(const Component* owner) {
     for (auto& e : entries_) {
-        if (!e->finished && e->hasOwner && (e->owner.get() == owner || !e->owner)) StopEntry(e.get());
+        if (!e->finished && e->hasOwner && (e->owner.get() == owner || !e->owner))
+            StopEntry(e.get());
     }
     Collect();
 }
 
 void RoutineScheduler::StopAll() {
-    for (auto& e : entries_) StopEntry(e.get());
+    for (auto& e : entries_)
+        StopEntry(e.get());
     Collect();
 }
 
@@ -171,12 +176,18 @@ bool RoutineScheduler::IsDue(const Entry& e, RoutineWait::Kind phase) const {
         return w.kind == phase;
     }
     switch (w.kind) {
-        case RoutineWait::Kind::Frames: return clock_->frameCount() > w.untilFrame;
-        case RoutineWait::Kind::Seconds: return clock_->time() >= w.untilTime;
-        case RoutineWait::Kind::RealSeconds: return clock_->realtimeSinceStartup() >= w.untilTime;
-        case RoutineWait::Kind::Until: return !w.condition || w.condition();
-        case RoutineWait::Kind::Routine: return e.child == nullptr && (!w.other || w.other->done);
-        default: return false;
+        case RoutineWait::Kind::Frames:
+            return clock_->frameCount() > w.untilFrame;
+        case RoutineWait::Kind::Seconds:
+            return clock_->time() >= w.untilTime;
+        case RoutineWait::Kind::RealSeconds:
+            return clock_->realtimeSinceStartup() >= w.untilTime;
+        case RoutineWait::Kind::Until:
+            return !w.condition || w.condition();
+        case RoutineWait::Kind::Routine:
+            return e.child == nullptr && (!w.other || w.other->done);
+        default:
+            return false;
     }
 }
 
@@ -195,9 +206,15 @@ void RoutineScheduler::Tick(RoutineWait::Kind phase) {
     Collect();
 }
 
-void RoutineScheduler::TickFrame() { Tick(RoutineWait::Kind::Frames); }
-void RoutineScheduler::TickEndOfFrame() { Tick(RoutineWait::Kind::EndOfFrame); }
-void RoutineScheduler::TickFixedStep() { Tick(RoutineWait::Kind::FixedStep); }
+void RoutineScheduler::TickFrame() {
+    Tick(RoutineWait::Kind::Frames);
+}
+void RoutineScheduler::TickEndOfFrame() {
+    Tick(RoutineWait::Kind::EndOfFrame);
+}
+void RoutineScheduler::TickFixedStep() {
+    Tick(RoutineWait::Kind::FixedStep);
+}
 
 void RoutineScheduler::Collect() {
     if (depth_ > 0) return;
@@ -206,10 +223,12 @@ void RoutineScheduler::Collect() {
     std::vector<std::unique_ptr<Entry>> dead;
     auto keep = std::stable_partition(entries_.begin(), entries_.end(),
                                       [](const auto& e) { return !e->finished; });
-    for (auto it = keep; it != entries_.end(); ++it) dead.push_back(std::move(*it));
+    for (auto it = keep; it != entries_.end(); ++it)
+        dead.push_back(std::move(*it));
     entries_.erase(keep, entries_.end());
     ++depth_;
-    for (auto& e : dead) e->handle.destroy();
+    for (auto& e : dead)
+        e->handle.destroy();
     --depth_;
 }
 

@@ -11,9 +11,13 @@ namespace engine {
 
 SceneManager::SceneManager() = default;
 
-SceneManager::~SceneManager() { DestroyAll(); }
+SceneManager::~SceneManager() {
+    DestroyAll();
+}
 
-SceneManager& SceneManager::Current() { return Engine::Get().scenes(); }
+SceneManager& SceneManager::Current() {
+    return Engine::Get().scenes();
+}
 
 GameObject* SceneManager::CreateObject(const std::string& name, Transform* parent) {
     auto object = std::unique_ptr<GameObject>(new GameObject(name, *this));
@@ -25,7 +29,9 @@ GameObject* SceneManager::CreateObject(const std::string& name, Transform* paren
     return raw;
 }
 
-void SceneManager::RegisterComponent(Component* component) { componentList_.push_back(component); }
+void SceneManager::RegisterComponent(Component* component) {
+    componentList_.push_back(component);
+}
 
 void SceneManager::Destroy(GameObject* object) {
     if (!object || object->destroying_) return;
@@ -38,7 +44,8 @@ void SceneManager::Destroy(GameObject* object) {
         for (auto& c : go->components_) {
             Engine::Get().routines().StopAllOf(c.get());
         }
-        for (Transform* child : go->transform().children()) stack.push_back(&child->gameObject());
+        for (Transform* child : go->transform().children())
+            stack.push_back(&child->gameObject());
     }
     pendingObjects_.push_back(object);
 }
@@ -54,7 +61,8 @@ void SceneManager::MarkDontDestroyOnLoad(GameObject* object) {
     if (!object) return;
     // Only a root can be kept; keeping a child keeps its whole root, as the editors do.
     Transform* t = &object->transform();
-    while (t->parent()) t = t->parent();
+    while (t->parent())
+        t = t->parent();
     t->gameObject().dontDestroyOnLoad_ = true;
 }
 
@@ -92,7 +100,8 @@ void SceneManager::DestroyNow(GameObject* root) {
     }
     for (GameObject* go : order) {
         std::vector<Component*> comps;
-        for (auto& c : go->components_) comps.push_back(c.get());
+        for (auto& c : go->components_)
+            comps.push_back(c.get());
         for (Component* c : comps) {
             if (c->enableCalled_) c->RunDisable();
         }
@@ -101,7 +110,8 @@ void SceneManager::DestroyNow(GameObject* root) {
         }
     }
     root->transform().DetachFromParent();
-    for (auto it = order.rbegin(); it != order.rend(); ++it) RemoveObject(*it);
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        RemoveObject(*it);
 }
 
 void SceneManager::RemoveObject(GameObject* object) {
@@ -169,12 +179,14 @@ void SceneManager::DestroyAll() {
     for (GameObject* go : objectList_) {
         if (!go->transform().parent()) roots.push_back(go);
     }
-    for (GameObject* go : roots) Destroy(go);
+    for (GameObject* go : roots)
+        Destroy(go);
     FlushDestroyed();
 }
 
 void SceneManager::RegisterScene(int buildIndex, std::string name, SceneBuilder build) {
-    std::erase_if(scenes_, [buildIndex](const SceneEntry& e) { return e.buildIndex == buildIndex; });
+    std::erase_if(scenes_,
+                  [buildIndex](const SceneEntry& e) { return e.buildIndex == buildIndex; });
     scenes_.push_back({buildIndex, std::move(name), std::move(build)});
 }
 
@@ -193,8 +205,9 @@ bool SceneManager::LoadScene(int buildIndex) {
 }
 
 bool SceneManager::LoadSceneNow(int buildIndex) {
-    auto it = std::find_if(scenes_.begin(), scenes_.end(),
-                           [buildIndex](const SceneEntry& e) { return e.buildIndex == buildIndex; });
+    auto it = std::find_if(scenes_.begin(), scenes_.end(), [buildIndex](const SceneEntry& e) {
+        return e.buildIndex == buildIndex;
+    });
     if (it == scenes_.end()) {
         Log::Error("Scene " + std::to_string(buildIndex) + ": no scene has this build index");
         return false;
@@ -203,7 +216,8 @@ bool SceneManager::LoadSceneNow(int buildIndex) {
     for (GameObject* go : objectList_) {
         if (!go->transform().parent() && !go->dontDestroyOnLoad_) roots.push_back(go);
     }
-    for (GameObject* go : roots) Destroy(go);
+    for (GameObject* go : roots)
+        Destroy(go);
     FlushDestroyed();
     activeScene_ = buildIndex;
     SceneBuilder build = it->build;  // the builder may register scenes itself

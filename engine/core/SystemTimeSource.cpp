@@ -15,7 +15,9 @@ int64_t SystemTimeSource::UnixMillis() const {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-LocalDateTime SystemTimeSource::LocalNow() const { return HostLocalNow(); }
+LocalDateTime SystemTimeSource::LocalNow() const {
+    return HostLocalNow();
+}
 
 LocalDateTime SystemTimeSource::HostLocalNow() {
     using namespace std::chrono;

@@ -19,7 +19,9 @@ Vec2 Transform::InverseTransformPoint(Vec2 world) const {
             localScale_.y != 0 ? p.y / localScale_.y : 0.0f};
 }
 
-Vec2 Transform::TransformDirection(Vec2 local) const { return local.Rotated(rotation()); }
+Vec2 Transform::TransformDirection(Vec2 local) const {
+    return local.Rotated(rotation());
+}
 
 Vec2 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;

@@ -11,7 +11,9 @@ void VirtualTimeSource::Advance(double seconds) {
     if (seconds > 0) elapsedMicros_ += static_cast<int64_t>(std::llround(seconds * 1e6));
 }
 
-double VirtualTimeSource::RealSeconds() const { return elapsedMicros_.load() / 1e6; }
+double VirtualTimeSource::RealSeconds() const {
+    return elapsedMicros_.load() / 1e6;
+}
 
 LocalDateTime VirtualTimeSource::LocalNow() const {
     return LocalDateTime::FromMillisSinceEpoch(startLocalMillis_ + elapsedMicros_.load() / 1000);

@@ -15,8 +15,7 @@ class EngineFixture : public ::testing::Test {
 protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    EngineFixture()
-        : time_(engine::LocalDateTime{2026, 12, 23, 21, 5, 7, 0}), engine_(time_, 42) {}
+    EngineFixture() : time_(engine::LocalDateTime{2026, 12, 23, 21, 5, 7, 0}), engine_(time_, 42) {}
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {

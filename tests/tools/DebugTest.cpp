@@ -21,7 +21,8 @@ TEST(DebugTest, PanelLinesKeepTheirExactPatterns) {
         {Kind::ErrorWithContext, "<color=red>[9: 05:07 PM] boom </color>"},
         {Kind::Warning, "<color=yellow>[9: 05:07 PM] boom </color>"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Debug::PanelLine(c.kind, "boom", evening), c.expected);
+    for (const auto& c : cases)
+        EXPECT_EQ(Debug::PanelLine(c.kind, "boom", evening), c.expected);
 }
 
 TEST(DebugTest, TwelveHourClockAroundMidnightAndNoon) {

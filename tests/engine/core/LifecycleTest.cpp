@@ -50,8 +50,7 @@ TEST_F(LifecycleTest, FirstFrameRunsStartBeforeFixedUpdateAndUpdate) {
     // Two frames of 1/60 s hold one fixed step of 0.02 s.
     Frames(2);
     EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"a:Start", "a:Update", "a:LateUpdate",
-                                                     "a:FixedUpdate", "a:Update",
-                                                     "a:LateUpdate"}));
+                                                     "a:FixedUpdate", "a:Update", "a:LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, ObjectCreatedInUpdateStartsNextFrameAndDestroyedOneGoesAtFrameEnd) {
@@ -72,16 +71,17 @@ TEST_F(LifecycleTest, ObjectCreatedInUpdateStartsNextFrameAndDestroyedOneGoesAtF
     Frames(1);
     EXPECT_EQ(TakeCalls(),
               (std::vector<std::string>{
-                  "s:FixedUpdate", "v:FixedUpdate", "s:Update", "c:Awake", "c:OnEnable", "d:Awake", "d:OnEnable",
+                  "s:FixedUpdate", "v:FixedUpdate", "s:Update", "c:Awake", "c:OnEnable", "d:Awake",
+                  "d:OnEnable",
                   // the victim was destroyed before its turn: no Update, no LateUpdate
                   "s:LateUpdate", "d:OnDisable", "d:OnDestroy", "v:OnDisable", "v:OnDestroy"}));
     EXPECT_EQ(GameObject::Find("victim"), nullptr);
     EXPECT_EQ(GameObject::Find("doomed"), nullptr);
 
     Frames(1);  // the new child's first frame (this one also holds a fixed step)
-    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"s:FixedUpdate", "c:Start", "c:FixedUpdate",
-                                                     "s:Update", "c:Update", "s:LateUpdate",
-                                                     "c:LateUpdate"}));
+    EXPECT_EQ(TakeCalls(),
+              (std::vector<std::string>{"s:FixedUpdate", "c:Start", "c:FixedUpdate", "s:Update",
+                                        "c:Update", "s:LateUpdate", "c:LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DeactivationAndReactivationCallDisableAndEnableThroughTheHierarchy) {

@@ -1,0 +1,3 @@
+#include "data/GameData.h"
+
+bool GameData::isUseAOA = false;

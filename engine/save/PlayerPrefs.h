@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/save/KeyValueStore.h"
+
+namespace engine {
+
+// The saved values the game reads and writes, through whichever store the app (or a test)
+// installed. Reads and writes go straight to the store: nothing is cached here, so every reader
+// sees the last value written, from any thread.
+//
+// With no store installed, reads give the default and each write is dropped with a logged error:
+// that is a start-up ordering bug, but the game keeps running.
+class PlayerPrefs {
+public:
+    PlayerPrefs() = delete;
+
+    // The store stays owned by the caller and must outlive its installation; nullptr uninstalls.
+    static void Install(KeyValueStore* store);
+    static KeyValueStore* Installed();
+
+    static bool HasKey(std::string_view key);
+    static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
+    static void SetInt(std::string_view key, int32_t value);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+    static void SetString(std::string_view key, std::string_view value);
+    static void DeleteKey(std::string_view key);
+
+    // Booleans are saved as the integers 1 and 0. Any stored integer other than 0 reads as true;
+    // a missing key (or one holding a string) reads as the default and stores nothing.
+    static bool GetBool(std::string_view key, bool defaultValue);
+    static void SetBool(std::string_view key, bool value);
+
+    // Every saved value, sorted by key (empty with no store installed).
+    static std::vector<StoredValue> All();
+};
+
+}  // namespace engine
