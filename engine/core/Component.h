@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class FieldReader;
 class GameObject;
 class Transform;
 
@@ -33,8 +34,12 @@ public:
     void StopCoroutine(RoutineHandle& handle);
     void StopAllCoroutines();
 
-    // The type name used by prefabs and the tools; set by the registry or left empty.
+    // The type name used by prefabs and the tools.
     virtual const char* typeName() const { return ""; }
+
+    // Takes the field values a data prefab gives this component. Runs after the whole prefab
+    // tree exists (so references resolve) and before any of it wakes.
+    virtual void ReadFields(const FieldReader& /*fields*/) {}
 
 protected:
     friend class GameObject;

@@ -1,0 +1,54 @@
+"""Particles and small effects: smoke trails, confetti, dust, spark."""
+import math
+from common import *
+
+
+def soft_puff(name, rel, size, core, edge, shade):
+    c = size / 2.0
+    d = rad("p", [(0, core), (0.6, core, 0.95), (0.85, edge, 0.6), (1, edge, 0)], 0.45, 0.42, 0.55)
+    b = (circle(c, c, c, 'fill="url(#p)"') +
+         circle(c * 0.78, c * 0.72, c * 0.22, 'fill="#ffffff" opacity="0.5"'))
+    write(name, rel, size, size, b, d)
+
+
+def make_all():
+    soft_puff("smoke_puff", "fx/smoke_puff.svg", 50, "#ffffff", "#dfe6f2", "#c8d2e6")
+    # trail looks, 0.3 m each
+    S = 30
+    d = rad("p", [(0, "#ffffff"), (0.65, "#f4f7fc"), (1, "#d5ddef")], 0.4, 0.35, 0.65)
+    b = "".join(circle(x, y, r, 'fill="url(#p)"') for x, y, r in ((11, 17, 9), (19, 14, 9.5), (15, 19, 9))) + \
+        circle(13, 11, 3, 'fill="#ffffff"')
+    write("smoke_0", "fx/smoke_0.svg", S, S, b, d)
+    bands = ["#ff4b4b", "#ff9a2e", "#ffd23f", "#5cd05a", "#3aa0ff", "#a65cff"]
+    d = '<clipPath id="c"><circle cx="15" cy="15" r="12"/></clipPath>'
+    b = (circle(15, 15, 13.5, 'fill="%s"' % INK) + '<g clip-path="url(#c)">' +
+         "".join(rect(0, 3 + i * 4, 30, 4.2, 'fill="%s"' % c) for i, c in enumerate(bands)) + "</g>" +
+         circle(11, 10, 3, 'fill="#ffffff" opacity="0.8"'))
+    write("smoke_1", "fx/smoke_1.svg", S, S, b, d)
+    d = rad("fl", [(0, "#ffffff"), (0.3, "#fff3a0"), (0.65, "#ffb21a"), (1, "#ff4b1a")], 0.5, 0.7, 0.6)
+    flame = "M15,2 C19,9 26,13 25,20 C24.5,25.5 20,28 15,28 C10,28 5.5,25.5 5,20 C4.5,15 9,12 11,7 C12,10 13,11 14,12 C14.5,8 14.6,5 15,2 Z"
+    b = path(flame, outlined("url(#fl)", 2.5, "#c43a12")) + ellipse(15, 21, 4, 5, 'fill="#ffffff" opacity="0.85"')
+    write("smoke_2", "fx/smoke_2.svg", S, S, b, d)
+    d = lin("h", [(0, "#ff9ac6"), (1, "#ff3b7f")])
+    heart = "M15,26 C6,19 3,15 3,10.5 C3,6.5 6,4 9.5,4 C12,4 14,5.5 15,7.5 C16,5.5 18,4 20.5,4 C24,4 27,6.5 27,10.5 C27,15 24,19 15,26 Z"
+    b = path(heart, outlined("url(#h)", 2.5)) + ellipse(9.5, 10, 2.8, 2, 'fill="#ffffff" opacity="0.85" transform="rotate(-30 9.5 10)"')
+    write("smoke_3", "fx/smoke_3.svg", S, S, b, d)
+    # confetti, 0.15 m each
+    cols = [("#ff4b4b", "#c42a3a"), ("#ffd23f", "#e0a010"), ("#3aa0ff", "#1d6fd6"), ("#5cd05a", "#2f9a3c"),
+            ("#ff6fae", "#d63a7f"), ("#a65cff", "#6d2fd0")]
+    shapes = [
+        lambda c, k: rect(2.5, 4.5, 10, 6, 'fill="%s"' % c, r=1) + rect(2.5, 8, 10, 2.5, 'fill="%s"' % k, r=1),
+        lambda c, k: path("M1.5,9 C4,3 6,3 7.5,7.5 C9,12 11,12 13.5,6", 'fill="none" stroke="%s" stroke-width="3.2" stroke-linecap="round"' % c),
+        lambda c, k: circle(7.5, 7.5, 5, 'fill="%s"' % c) + circle(7.5, 9, 3.4, 'fill="%s"' % k) + circle(7.5, 7, 3.6, 'fill="%s"' % c),
+        lambda c, k: rect(5, 1.5, 5, 12, 'fill="%s"' % c, r=1) + rect(7.5, 1.5, 2.5, 12, 'fill="%s"' % k, r=1),
+        lambda c, k: poly(star_points(7.5, 8, 6.5, 2.8), 'fill="%s"' % c),
+        lambda c, k: poly([(7.5, 1.5), (13.5, 12.5), (1.5, 12.5)], 'fill="%s"' % c) + poly([(7.5, 8), (13.5, 12.5), (1.5, 12.5)], 'fill="%s"' % k),
+    ]
+    for i in range(6):
+        c, k = cols[i]
+        write("confetti_%d" % i, "fx/confetti_%d.svg" % i, 15, 15, shapes[i](c, k))
+    soft_puff("dust_puff", "fx/dust_puff.svg", 40, "#e8c79a", "#b98a5a", "#a0764a")
+    d = rad("s", [(0, "#ffffff"), (0.4, "#fff6a0"), (1, "#ffb21a", 0)], 0.5, 0.5, 0.5)
+    b = circle(10, 10, 10, 'fill="url(#s)"') + path(
+        "M10,0.5 Q11,9 19.5,10 Q11,11 10,19.5 Q9,11 0.5,10 Q9,9 10,0.5 Z", 'fill="#ffffff"')
+    write("spark", "fx/spark.svg", 20, 20, b, d)
