@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioBackend.h"
+
+namespace engine {
+
+// Plays sounds on the sound device through SDL2_mixer. When no device can be opened (a machine
+// without a sound card, a CI runner) it logs one warning and carries on silently, like
+// NullAudioBackend.
+class SdlAudioBackend final : public AudioBackend {
+public:
+    SdlAudioBackend();
+    ~SdlAudioBackend() override;  // stops everything and closes the device
+    SdlAudioBackend(const SdlAudioBackend&) = delete;
+    SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
+
+    bool Open() override;
+    bool LoadSound(const std::string& name, const PcmView& pcm) override;
+    int Play(const std::string& name, bool loop) override;
+    void Stop(const std::string& name) override;
+    void StopAll() override;
+    void SetMasterVolume(float volume) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
