@@ -1,43 +1,71 @@
 #include "app/GameApp.h"
 
-#include <cstdlib>
-#include <filesystem>
+#include <chrono>
+#include <thread>
 
+#include "engine/app/Application.h"
+#include "engine/app/ApplicationState.h"
+#include "engine/app/DataDirectory.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/DataPrefab.h"
+#include "engine/audio/AudioManager.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/SdlAudioBackend.h"
+#include "engine/audio/SoundSynth.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SystemTimeSource.h"
 #include "engine/core/VirtualTimeSource.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputState.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/PhysicsWorld2D.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/Renderer2D.h"
+#include "engine/render/SdlPlatformEvents.h"
+#include "engine/render/SdlRenderBackend.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/save/PlayerPrefs.h"
 #include "engine/save/SqliteKeyValueStore.h"
-
-namespace {
-
-std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-        return std::string(xdg) + "/plumora";
-    }
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.local/share/plumora";
-}
-
-}  // namespace
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/UiEventSystem.h"
+#include "game/GameSceneBuilder.h"
+#include "game/RegisterGameComponents.h"
+#include "platform/LocalAnalyticsStack.h"
+#include "platform/LocalServices.h"
 
 GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
+    // Scenes first (their components use every system), then the systems in reverse.
+    if (engine_) engine_->scenes().DestroyAll();
+    audio_.reset();
+    renderer_.reset();
+    nullBackend_.reset();
+    tweens_.reset();
+    physics_.reset();
+    analytics_.reset();
+    services_.reset();
+    assets_.reset();
+    ui_.reset();
+    engine::Input::Install(nullptr);
+    input_.reset();
+    windowEvents_.reset();
     engine_.reset();
+    window_.reset();
+    engine::Application::Install(nullptr);
+    application_.reset();
     engine::PlayerPrefs::Install(nullptr);
     engine::Log::SetFile("");
 }
 
 bool GameApp::Boot(std::string& error) {
-    dataDir_ = options_.dataDir ? *options_.dataDir : DefaultDataDir();
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir_, ec);
-    if (ec || !std::filesystem::is_directory(dataDir_)) {
-        error = "data directory " + dataDir_ + " cannot be created: " + ec.message();
+    auto dir = engine::DataDirectory::Resolve(options_.dataDir);
+    if (!dir.ok()) {
+        error = dir.error;
         return false;
     }
+    dataDir_ = dir.path;
     engine::Log::SetFile(dataDir_ + "/plumora.log");
 
     store_ = engine::SqliteKeyValueStore::Open(dataDir_ + "/prefs.db");
@@ -53,14 +81,94 @@ bool GameApp::Boot(std::string& error) {
     } else {
         time_ = std::make_unique<engine::SystemTimeSource>();
     }
-    engine_ = std::make_unique<engine::Engine>(*time_, options_.seed);
 
-    engine_->scenes().RegisterScene(0, "Main", [] {});
-    engine_->scenes().LoadSceneNow(0);
+    application_ = std::make_unique<engine::ApplicationState>();
+    application_->SetHeadless(options_.headless);
+    engine::Application::Install(application_.get());
+
+    engine_ = std::make_unique<engine::Engine>(*time_, options_.seed);
+    const engine::TimeSource* time = time_.get();
+    application_->SetRealtimeFunction([time] { return time->RealSeconds(); });
+
+    // The window's event pump comes first so that its input counts in the same frame.
+    if (!options_.headless) {
+        window_ = std::make_unique<engine::SdlRenderBackend>();
+        if (!window_->ok()) {
+            error = "the window cannot be opened (is a display available?)";
+            return false;
+        }
+        windowEvents_ = std::make_unique<engine::SdlPlatformEvents>(*window_);
+        engine_->AddSystem(windowEvents_.get());
+    }
+    input_ = std::make_unique<engine::InputState>();
+    engine::Input::Install(input_.get());
+    engine_->AddSystem(input_.get());
+    ui_ = std::make_unique<engine::UiEventSystem>();
+
+    engine::DataPrefab::SetLayerResolver(
+        [](const std::string& name) { return engine::PhysicsLayers::NameToLayer(name); });
+    assets_ = std::make_unique<engine::AssetStore>(PLUMORA_ASSET_DIR,
+                                                   std::string(PLUMORA_ASSET_DIR) + "/catalogue.json");
+    assets_->Initialize();
+
+    services_ = std::make_unique<platform::LocalServices>(*time_);
+    engine_->AddSystem(services_.get());
+    analytics_ = std::make_unique<platform::LocalAnalyticsStack>(
+        dataDir_, *time_,
+        options_.headless ? platform::LocalServiceThread::Mode::Stepped
+                          : platform::LocalServiceThread::Mode::Free,
+        *services_);
+
+    physics_ = std::make_unique<engine::PhysicsWorld2D>();
+    tweens_ = std::make_unique<engine::TweenManager>();
+
+    engine::SpriteLibrary::Shared().LoadManifest(std::string(PLUMORA_ASSET_DIR) +
+                                                 "/art/sprites.json");
+    if (options_.headless) {
+        nullBackend_ = std::make_unique<engine::NullRenderBackend>();
+        renderer_ = std::make_unique<engine::Renderer2D>(*nullBackend_);
+    } else {
+        renderer_ = std::make_unique<engine::Renderer2D>(*window_);
+    }
+    engine_->AddSystem(renderer_.get());
+
+    std::unique_ptr<engine::AudioBackend> audioBackend;
+    if (options_.headless) {
+        audioBackend = std::make_unique<engine::NullAudioBackend>();
+    } else {
+        audioBackend = std::make_unique<engine::SdlAudioBackend>();
+    }
+    audio_ = std::make_unique<engine::AudioManager>(std::move(audioBackend),
+                                                    [time] { return time->RealSeconds(); });
+    for (const auto& sound : engine::SoundSynth::SynthesiseAll()) {
+        audio_->LoadSound(sound.name, sound.samples.View(), sound.loop);
+    }
+
+    RegisterGameComponents();
+    GameSceneBuilder::RegisterScenes(engine_->scenes());
+    engine_->scenes().LoadSceneNow(GameSceneBuilder::kGameSceneIndex);
     return true;
 }
 
 void GameApp::Frame(float seconds) {
     if (virtualTime_) virtualTime_->Advance(seconds);
     engine_->Frame(seconds);
+}
+
+int GameApp::RunWindow() {
+    double last = time_->RealSeconds();
+    while (!application_->quitRequested()) {
+        double now = time_->RealSeconds();
+        auto delta = static_cast<float>(now - last);
+        last = now;
+        engine_->Frame(delta);
+        int fps = application_->targetFrameRate();
+        // With vsync the present paces the loop; otherwise sleep off the rest of the frame.
+        if (fps > 0) {
+            double frameEnd = now + 1.0 / fps;
+            double rest = frameEnd - time_->RealSeconds();
+            if (rest > 0) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
+        }
+    }
+    return 0;
 }

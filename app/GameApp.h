@@ -6,38 +6,78 @@
 #include "app/AppOptions.h"
 
 namespace engine {
+class ApplicationState;
+class AssetStore;
+class AudioManager;
 class Engine;
+class InputState;
 class KeyValueStore;
+class NullRenderBackend;
+class PhysicsWorld2D;
+class RenderBackend;
+class Renderer2D;
+class SdlPlatformEvents;
+class SdlRenderBackend;
 class TimeSource;
+class TweenManager;
+class UiEventSystem;
 class VirtualTimeSource;
 }  // namespace engine
+namespace platform {
+class LocalAnalyticsStack;
+class LocalServices;
+}  // namespace platform
 
 // The running game with everything it stands on: data directory, log file, saved values,
-// clock, engine and its systems, and the scenes. The window loop and the headless driver
-// each drive one.
+// clock, engine and its systems, the local services and the scenes. The window loop and the
+// headless driver each drive one.
 class GameApp {
 public:
     explicit GameApp(AppOptions options);
     ~GameApp();
 
     // Prepares everything and loads the first scene; false with a message when the app cannot
-    // start (the data directory cannot be made).
+    // start (the data directory cannot be made, or a window cannot be opened).
     bool Boot(std::string& error);
 
     engine::Engine& engine() { return *engine_; }
     const std::string& dataDir() const { return dataDir_; }
     engine::KeyValueStore& store() { return *store_; }
+    bool headless() const { return options_.headless; }
     // Headless runs only: the clock the driver advances.
     engine::VirtualTimeSource* virtualTime() { return virtualTime_; }
+    engine::Renderer2D& renderer() { return *renderer_; }
+    engine::ApplicationState& application() { return *application_; }
+    platform::LocalAnalyticsStack& analytics() { return *analytics_; }
+    engine::SdlRenderBackend* window() { return window_.get(); }
 
     // One frame of `seconds`; in headless runs the virtual clock moves first.
     void Frame(float seconds);
+    // The window's loop until the player quits. Returns the exit code.
+    int RunWindow();
 
 private:
+    void RegisterComponents();
+    void RegisterScenes();
+
     AppOptions options_;
     std::string dataDir_;
     std::unique_ptr<engine::TimeSource> time_;
     engine::VirtualTimeSource* virtualTime_ = nullptr;
     std::unique_ptr<engine::KeyValueStore> store_;
+    std::unique_ptr<engine::ApplicationState> application_;
     std::unique_ptr<engine::Engine> engine_;
+    // Systems, in the order the frame calls them.
+    std::unique_ptr<engine::SdlRenderBackend> window_;
+    std::unique_ptr<engine::SdlPlatformEvents> windowEvents_;
+    std::unique_ptr<engine::InputState> input_;
+    std::unique_ptr<engine::UiEventSystem> ui_;
+    std::unique_ptr<engine::AssetStore> assets_;
+    std::unique_ptr<platform::LocalServices> services_;
+    std::unique_ptr<platform::LocalAnalyticsStack> analytics_;
+    std::unique_ptr<engine::PhysicsWorld2D> physics_;
+    std::unique_ptr<engine::TweenManager> tweens_;
+    std::unique_ptr<engine::NullRenderBackend> nullBackend_;
+    std::unique_ptr<engine::Renderer2D> renderer_;
+    std::unique_ptr<engine::AudioManager> audio_;
 };

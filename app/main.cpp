@@ -3,6 +3,7 @@
 
 #include "app/AppOptions.h"
 #include "app/GameApp.h"
+#include "app/GameDriverCommands.h"
 #include "app/HeadlessDriver.h"
 #include "engine/core/Log.h"
 
@@ -31,9 +32,8 @@ int main(int argc, char** argv) {
         // Answers go to stdout, one per line; logs stay on stderr.
         std::ios::sync_with_stdio(false);
         HeadlessDriver driver(app);
+        AddGameDriverCommands(driver, app);
         return driver.Run(std::cin, std::cout);
     }
-    // The window arrives with the rendering backend; until then the game runs headless only.
-    engine::Log::Error("This build has no window yet: run with --headless");
-    return 1;
+    return app.RunWindow();
 }

@@ -1,55 +1,175 @@
 #include "game/GameController.h"
 
+#include "ads/AdsMediationController.h"
+#include "ads/AppOpenAdManager.h"
+#include "ads/impl/AdsController.h"
+#include "analytics/GameAnalytics.h"
+#include "analytics/RemoteConfigManager.h"
 #include "data/SaveKeys.h"
+#include "data/SettingController.h"
+#include "endgame/EndgameController.h"
+#include "engine/app/Application.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/DataPrefab.h"
+#include "engine/audio/AudioManager.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/save/PlayerPrefs.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "shop/ButtonFX.h"
+#include "shop/ButtonChangeState.h"
+#include "endgame/ConfirmPopupController.h"
+#include "game/LevelController.h"
+#include "game/LineDrawController.h"
+#include "game/LineScript.h"
+#include "shop/BackgroundData.h"
+#include "shop/ShopController.h"
+#include "tools/Debug.h"
 
+using engine::GameObject;
 using engine::PlayerPrefs;
 
 engine::Ref<GameController> GameController::instance_;
+OnGamePlay GameController::OnPlay;
+
+namespace {
+
+void Show(GameObject* go, bool visible) {
+    if (go) go->SetActive(visible);
+}
+void Show(engine::Component* c, bool visible) {
+    if (c) c->gameObject().SetActive(visible);
+}
+void PlaySound(const char* name) {
+    if (auto* audio = engine::AudioManager::Instance()) audio->Play(name);
+}
+void SetInteractable(engine::Button* button, bool on) {
+    if (button) button->interactable = on;
+}
+void SetText(engine::Text* text, const std::string& value) {
+    if (text) text->text = value;
+}
+
+}  // namespace
 
 GameController::~GameController() {
     if (instance_.get() == this) instance_.reset();
 }
 
 void GameController::Awake() {
+    SetIsPlayAds(false);
     instance_.reset(this);
-    engine::GameObject::DontDestroyOnLoad(&gameObject());
+    GameObject::DontDestroyOnLoad(&gameObject());
 }
 
-int32_t GameController::currentLevel() const {
-    return PlayerPrefs::GetInt(SaveKeys::kLevel);
-}
-void GameController::SetCurrentLevel(int32_t level) {
-    PlayerPrefs::SetInt(SaveKeys::kLevel, level);
+// --- State machine ---
+
+void GameController::SetButtonsInteractable(bool settingsAndShop, bool restart) {
+    SetInteractable(settingButton, settingsAndShop);
+    SetInteractable(shopButton, settingsAndShop);
+    SetInteractable(restartButton, restart);
 }
 
+void GameController::SetState(GameState value) {
+    switch (value) {
+        case GameState::LOADING:
+            SetButtonsInteractable(true, false);
+            _state = value;
+            break;
+        case GameState::WAITDRAW:
+            Debug::Log(std::string("Change game state: ") + GameStateName(value));
+            SetButtonsInteractable(true, false);
+            _state = value;
+            break;
+        case GameState::PLAY:
+            Debug::Log(std::string("Change game state: ") + GameStateName(value));
+            SetButtonsInteractable(false, true);
+            // Listeners run before the state is stored, so they still read WAITDRAW.
+            if (OnPlay.HasListeners()) OnPlay.Invoke();
+            _state = value;
+            break;
+        case GameState::WIN:
+            Debug::Log(std::string("Change game state: ") + GameStateName(value));
+            SetInteractable(restartButton, false);
+            if (endgameController) endgameController->ShowWinPanel();
+            FireConfettiesOnScreen();
+            SetCurrentFailedAttemp(0);
+            SetInteractable(settingButton, false);
+            SetInteractable(shopButton, false);
+            OnPlay.Clear();
+            _state = value;
+            break;
+        case GameState::LOSE:
+            Debug::Log(std::string("Change game state: ") + GameStateName(value));
+            SetButtonsInteractable(false, false);
+            OnPlay.Clear();
+            _state = value;
+            RestartLevel();
+            break;
+        case GameState::POPUP:
+            Debug::Log(std::string("Change game state: ") + GameStateName(value));
+            SetInteractable(restartButton, false);
+            OnPlay.Clear();
+            _state = value;
+            break;
+        default:
+            Debug::Log(std::string("Recheck game state please: ") + GameStateName(value));
+            break;
+    }
+}
+
+void GameController::SetCurrentFailedAttemp(int value) {
+    if (value >= 3) {
+        Show(PanelSkipLevel, true);
+        if (btnNoSkipLevel) {
+            engine::Transform& t = btnNoSkipLevel->transform();
+            engine::KillTweensOf(t);
+            t.SetLocalScale(0.0f);
+            engine::TweenScale(t, 1.0f, 0.5f).SetEase(engine::Ease::InBack).SetDelay(2.0f);
+        }
+    } else {
+        Show(PanelSkipLevel, false);
+    }
+    _failAttemp = value;
+}
+
+void GameController::SetIsPlayAds(bool value) {
+    _isPlayAds = value;
+    Show(AdsCoverPanel, value);
+}
+
+// --- Saved values ---
+
+int32_t GameController::currentLevel() const { return PlayerPrefs::GetInt(SaveKeys::kLevel); }
+void GameController::SetCurrentLevel(int32_t level) { PlayerPrefs::SetInt(SaveKeys::kLevel, level); }
 int32_t GameController::currentMaxLevelPlayed() const {
     return PlayerPrefs::GetInt(SaveKeys::kPlayedLevel);
 }
 void GameController::SetCurrentMaxLevelPlayed(int32_t level) {
     PlayerPrefs::SetInt(SaveKeys::kPlayedLevel, level);
 }
-
 int32_t GameController::totalInterAds() const {
     return PlayerPrefs::GetInt(SaveKeys::kTotalInterAds);
 }
 void GameController::SetTotalInterAds(int32_t count) {
     PlayerPrefs::SetInt(SaveKeys::kTotalInterAds, count);
 }
-
 int32_t GameController::totalRewardedAds() const {
     return PlayerPrefs::GetInt(SaveKeys::kTotalRewardedAds);
 }
 void GameController::SetTotalRewardedAds(int32_t count) {
     PlayerPrefs::SetInt(SaveKeys::kTotalRewardedAds, count);
 }
+int32_t GameController::rateGame() const { return PlayerPrefs::GetInt(SaveKeys::kRate); }
+void GameController::SetRateGame(int32_t stars) { PlayerPrefs::SetInt(SaveKeys::kRate, stars); }
 
-int32_t GameController::rateGame() const {
-    return PlayerPrefs::GetInt(SaveKeys::kRate);
-}
-void GameController::SetRateGame(int32_t stars) {
-    PlayerPrefs::SetInt(SaveKeys::kRate, stars);
+bool GameController::isConnectedInternet() const {
+    return engine::Application::internetReachability() !=
+           engine::NetworkReachability::NotReachable;
 }
 
 void GameController::CheckPlayerPref() {
@@ -62,10 +182,462 @@ void GameController::CheckPlayerPref() {
         PlayerPrefs::SetInt(SaveKeys::kPlayedLevel, PlayerPrefs::GetInt(SaveKeys::kLevel) - 1);
     }
     const std::pair<std::string_view, int32_t> defaults[] = {
-        {SaveKeys::kSound, 1},         {SaveKeys::kVibrate, 1},          {SaveKeys::kCoin, 0},
-        {SaveKeys::kTotalInterAds, 0}, {SaveKeys::kTotalRewardedAds, 0}, {SaveKeys::kRate, 0},
+        {SaveKeys::kSound, 1},
+        {SaveKeys::kVibrate, 1},
+        {SaveKeys::kCoin, 0},
+        {SaveKeys::kTotalInterAds, 0},
+        {SaveKeys::kTotalRewardedAds, 0},
+        {SaveKeys::kRate, 0},
     };
     for (const auto& [key, value] : defaults) {
         if (!PlayerPrefs::HasKey(key)) PlayerPrefs::SetInt(key, value);
     }
 }
+
+// --- Flow ---
+
+void GameController::initGameController() {
+    SetCurrentFailedAttemp(0);
+    OnPlay.Clear();
+    SetState(GameState::LOADING);
+
+    if (restartButton) {
+        restartButton->onClick.RemoveAllListeners();
+        restartButton->onClick.AddListener([this] {
+            GameAnalytics::LogButtonClick("maingame", "button_restart");
+            ShowPopupConfirmRestartLevel();
+        });
+    }
+    if (settingButton) {
+        settingButton->onClick.RemoveAllListeners();
+        settingButton->onClick.AddListener([this] {
+            if (settingController) settingController->OpenSettingPanel();
+        });
+    }
+    if (btnSkipLevel) {
+        btnSkipLevel->onClick.RemoveAllListeners();
+        btnSkipLevel->onClick.AddListener([this] { SkipLevel(); });
+    }
+    if (btnNoSkipLevel) {
+        btnNoSkipLevel->onClick.RemoveAllListeners();
+        btnNoSkipLevel->onClick.AddListener([this] { NoSkipLevel(); });
+    }
+    if (shopButton) {
+        shopButton->onClick.RemoveAllListeners();
+        shopButton->onClick.AddListener([this] { ShopButtonClick(); });
+    }
+
+    Show(failedRewardAdsText, false);
+    Show(noAdsAvailableText, false);
+    Show(PanelSkipLevel, false);
+
+    onFailedShowAds.RemoveAll(this);
+    onSucessSkipLevelAds.RemoveAll(this);
+    onNoInternet.RemoveAll(this);
+    onFailedShowAds.Add([this] { OnShowAdsFailed(); }, this);
+    onSucessSkipLevelAds.Add([this](bool success) { OnSuccessSkipLevelAds(success); }, this);
+    onNoInternet.Add([this](bool isConnect) { OnNoInternet(isConnect); }, this);
+
+    AdsMediationController::Instance().InitInterstitial();
+    AdsMediationController::Instance().InitRewardedAds();
+
+    CheckPlayerPref();
+    StartCoroutine(CheckInternetEvery10Seconds());
+    Show(testPanel, false);
+}
+
+engine::Routine GameController::CheckInternetEvery10Seconds() {
+    for (;;) {
+        ConstantlyCheckInternet();
+        co_await engine::WaitForSecondsRealtime(10.0);
+    }
+}
+
+void GameController::RestartLevel() {
+    if (restartButton) restartButton->interactable = false;
+    StopRestartButtonShake();
+    bool bonus = isBonusGameEnd();
+    int level = currentLevel();
+    if (bonus) {
+        GameAnalytics::LogLevelBonusFailed(level);
+    } else {
+        GameAnalytics::LogLevelFailed(level);
+    }
+    auto followUp = [this, bonus] {
+        if (bonus) {
+            SetupBonusScene(false);
+        } else {
+            SetupScene(false);
+        }
+    };
+    PlaySound("ButtonClick");
+    if (GameObject* level = currentLevelGO.get()) GameObject::Destroy(level);
+    OnPlay.Clear();
+    SetCurrentFailedAttemp(currentFailedAttemp() + 1);
+    if (settingController) settingController->TempMuteAudio();
+    SetIsPlayAds(true);
+    AdsController* ads = shopController ? shopController->adsController : nullptr;
+    if (!ads) {
+        followUp();
+        return;
+    }
+    ads->ShowInterAds(
+        "Restart",
+        [followUp] {
+            GameAnalytics::InterstitialAdsSuccess("button_restart");
+            followUp();
+        },
+        followUp);
+}
+
+void GameController::ShowPopupConfirmRestartLevel() {
+    if (!confirmPopupController) {
+        RestartLevel();
+        return;
+    }
+    confirmPopupController->ShowPopup(
+        ConfirmPopupType::ReplayLevel, [this] { RestartLevel(); }, [] {}, nullptr);
+}
+
+void GameController::NextLevel(bool isBonusLevel) {
+    if (!isBonusGameEnd()) SetCurrentLevel(currentLevel() + 1);
+    if (GameObject* level = currentLevelGO.get()) GameObject::Destroy(level);
+    if (drawController) drawController->ClearDrawedLine();
+    SetCurrentFailedAttemp(0);
+    if (isBonusLevel) {
+        SetupBonusScene(false);
+    } else {
+        SetupScene(false);
+    }
+}
+
+bool GameController::isBonusGameEnd() const {
+    GameObject* level = currentLevelGO.get();
+    if (!level) return false;
+    auto* controller = level->GetComponent<LevelController>();
+    return controller && controller->isLevelBonus;
+}
+
+void GameController::ShopButtonClick() {
+    GameAnalytics::LogButtonClick("maingame", "button_open_shop");
+    AdsController* ads = shopController ? shopController->adsController : nullptr;
+    if (!ads) {
+        ShowShop();
+        return;
+    }
+    ads->ShowInterAds("Shop_Open", [this] { ShowShop(); }, [this] { ShowShop(); });
+}
+
+void GameController::ShowShop() {
+    if (shopController) shopController->ShowShop();
+}
+
+void GameController::SetRestartButtonShake() {
+    if (!restartButton) return;
+    if (auto* fx = restartButton->gameObject().GetComponent<ButtonFX>()) fx->Shake(true);
+}
+
+void GameController::StopRestartButtonShake() {
+    if (!restartButton) return;
+    if (auto* fx = restartButton->gameObject().GetComponent<ButtonFX>()) fx->Shake(false);
+}
+
+void GameController::SetTrackLevelPlayed() {
+    SetCurrentMaxLevelPlayed(currentLevel());
+    GameAnalytics::LogFirebaseUserProperty("level_max", currentMaxLevelPlayed());
+}
+
+void GameController::FireConfettiesOnScreen() {
+    if (isFiredConfetties) return;
+    isFiredConfetties = true;
+    StartCoroutine(ConfettiSequence());
+}
+
+engine::Routine GameController::ConfettiSequence() {
+    co_await engine::WaitForSecondsRealtime(1.0);
+    auto effects = screenConfetties;
+    for (engine::ParticleSystem* effect : effects) {
+        if (effect) effect->Play();
+        co_await engine::WaitForSeconds(confettiTotalFireTime / static_cast<float>(effects.size()));
+    }
+    isFiredConfetties = false;
+}
+
+void GameController::TestSetLevel(int level) {
+    SetCurrentLevel(level);
+    SetupScene(false);
+}
+
+// --- Level loading ---
+
+void GameController::OnStateLoading() {
+    if (isConnectedInternet()) {
+        SetupScene(false);
+    } else {
+        Debug::Log("Failed to connect internet OnStateLoading");
+    }
+    shouldShowResumeAds = true;
+}
+
+void GameController::SetupScene(bool isWaitAds) {
+    if (c_SetupScene.IsRunning()) {
+        Debug::Log("Doing setup scene, don't start another coroutine");
+        return;
+    }
+    c_SetupScene = StartCoroutine(CoroutineSetupScene(isWaitAds));
+}
+
+bool GameController::isNextLevelBonus() const { return (currentLevel() + 1) % 10 == 0; }
+
+engine::Routine GameController::CoroutineSetupScene(bool isWaitAds) {
+    StopRestartButtonShake();
+    if (!PlayerPrefs::HasKey(SaveKeys::kLevel)) SetCurrentLevel(1);
+    if (GameObject* level = currentLevelGO.get()) GameObject::Destroy(level);
+    if (drawController) drawController->ClearDrawedLine();
+    std::string address = prefixAddressablePath + std::to_string(currentLevel()) + ".prefab";
+    auto* store = engine::AssetStore::Instance();
+    engine::Ref<GameController> self(this);
+    if (store) {
+        store->LoadResourceLocationsAsync(address, [self, address, isWaitAds](
+                                                       std::vector<std::string> locations) {
+            GameController* game = self.get();
+            if (!game) return;
+            if (locations.empty()) {
+                // The level after the last one does not exist: play goes on from level 1.
+                game->SetCurrentLevel(1);
+                game->c_SetupScene.Stop();
+                game->OnStateLoading();
+                return;
+            }
+            engine::AssetStore::Instance()->LoadAssetAsync(
+                address, [self, isWaitAds](engine::AssetLoadResult result) {
+                    if (GameController* g = self.get()) g->SetLevel(result, isWaitAds);
+                });
+        });
+    }
+    // The rest happens in the completion handlers; the handle marks the load as in progress
+    // until SetLevel (or a failure path) clears it.
+    co_await engine::NextFrame();
+    co_await engine::WaitUntil([] { return false; });
+}
+
+void GameController::SetupBonusScene(bool isWaitAds) {
+    StopRestartButtonShake();
+    if (GameObject* level = currentLevelGO.get()) GameObject::Destroy(level);
+    if (drawController) drawController->ClearDrawedLine();
+    int bonus = currentLevel() / 10;
+    std::string address = prefixBonusAddressablePath + std::to_string(bonus) + ".prefab";
+    auto* store = engine::AssetStore::Instance();
+    if (!store) return;
+    engine::Ref<GameController> self(this);
+    store->LoadResourceLocationsAsync(address, [self, address, bonus,
+                                                isWaitAds](std::vector<std::string> locations) {
+        GameController* game = self.get();
+        if (!game) return;
+        if (locations.empty()) {
+            game->c_SetupScene.Stop();
+            Debug::Log("get Level bonus Failed:" + std::to_string(bonus));
+            return;
+        }
+        engine::AssetStore::Instance()->LoadAssetAsync(
+            address, [self, bonus, isWaitAds](engine::AssetLoadResult result) {
+                if (GameController* g = self.get()) g->SetLevelBonus(result, bonus, isWaitAds);
+            });
+    });
+}
+
+void GameController::SetLevel(const engine::AssetLoadResult& result, bool isWaitAds) {
+    if (!result.succeeded) {
+        SetCurrentLevel(1);
+        c_SetupScene.Stop();
+        OnStateLoading();
+        return;
+    }
+    GameAnalytics::LogFirebaseUserProperty("level_max", currentLevel());
+    PlaceLevel(result, isWaitAds, "Level " + std::to_string(currentLevel()));
+    c_SetupScene.Stop();
+}
+
+void GameController::SetLevelBonus(const engine::AssetLoadResult& result, int bonus,
+                                   bool isWaitAds) {
+    if (!result.succeeded) {
+        Debug::Log("Get level bonus failed: " + std::to_string(bonus));
+    } else {
+        GameAnalytics::LogFirebaseUserProperty("level_bonus_max", bonus);
+        PlaceLevel(result, isWaitAds, "Bonus");
+    }
+    c_SetupScene.Stop();
+}
+
+void GameController::PlaceLevel(const engine::AssetLoadResult& result, bool isWaitAds,
+                                const std::string& title) {
+    GameObject* level = result.prefab->Instantiate(LevelSpawnLocaltion);
+    currentLevelGO.reset(level);
+    SetText(levelText, title);
+    StopScreenConfetti();
+    ApplyBackgrounds();
+    PlaySound("BeginRacer");
+    if (!isWaitAds) SetState(GameState::WAITDRAW);
+    Show(settingButton, true);
+    Show(restartButton, true);
+    Show(shopButton, true);
+    // The state change disabled restart; a player may restart while waiting to draw.
+    SetInteractable(restartButton, true);
+    if (auto* controller = level->GetComponent<LevelController>()) {
+        controller->isHasCarDestroyed = false;
+    }
+}
+
+void GameController::StopScreenConfetti() {
+    for (engine::ParticleSystem* effect : screenConfetties) {
+        if (!effect) continue;
+        for (auto* p : effect->gameObject().GetComponentsInChildren<engine::ParticleSystem>(true)) {
+            p->Stop(engine::ParticleSystem::StopBehavior::StopEmittingAndClear);
+        }
+    }
+}
+
+void GameController::ApplyBackgrounds() {
+    auto showPurchase = [this](const BackgroundData* data) {
+        bool visible = data != nullptr;
+        Show(backGroundPurchaseL1, visible);
+        Show(backGroundPurchaseL2, visible);
+        if (!data) return;
+        if (backGroundPurchaseL1) backGroundPurchaseL1->SetSprite(data->backgroundSpriteUnder);
+        if (backGroundPurchaseL2) backGroundPurchaseL2->SetSprite(data->backgroundSpriteUpper);
+    };
+    int currentBg = PlayerPrefs::GetInt(SaveKeys::kCurrentBg);
+    showPurchase(currentBg != 0 && shopController ? shopController->getBackgroundData(currentBg)
+                                                  : nullptr);
+    if (shopController && shopController->isTryingBackground &&
+        shopController->tryingBackgroundID != 0) {
+        if (const BackgroundData* trial =
+                shopController->getBackgroundData(shopController->tryingBackgroundID)) {
+            showPurchase(trial);
+        }
+    }
+    std::stable_sort(backgroundPair.begin(), backgroundPair.end(),
+                     [](const Background& a, const Background& b) { return a.levelMin < b.levelMin; });
+    int level = currentLevel();
+    for (const Background& pair : backgroundPair) {
+        if (pair.levelMin <= level && level <= pair.levelMax) {
+            if (backGroundL1) backGroundL1->SetSprite(pair.backgroundL1);
+            if (backGroundL2) backGroundL2->SetSprite(pair.backgroundL2);
+            break;
+        }
+    }
+}
+
+// --- Pause handling ---
+
+void GameController::OnApplicationPause(bool paused) {
+    engine::Clock& clock = engine::Engine::Get().clock();
+    if (paused) {
+        timePauseApp = static_cast<float>(clock.realtimeSinceStartup());
+        clock.SetTimeScale(0.0f);
+        return;
+    }
+    auto sleepSeconds = static_cast<float>(RemoteConfigManager::GetLong("duration_sleep_game"));
+    float away = static_cast<float>(clock.realtimeSinceStartup()) - timePauseApp;
+    if (shouldShowResumeAds && away >= sleepSeconds && !isPlayAds()) {
+        AppOpenAdManager::Instance().ShowAdIfAvailable(
+            [] { engine::Engine::Get().clock().SetTimeScale(1.0f); });
+    } else {
+        timePauseApp = 0.0f;
+        clock.SetTimeScale(1.0f);
+    }
+}
+
+// --- Skip offer, notices, advert counters, connectivity ---
+
+void GameController::SkipLevel() {
+    PlaySound("ButtonClick");
+    GameAnalytics::LogButtonClick("maingame", "button_skip_level");
+    if (!AdsMediationController::Instance().IsRewardedAvailable()) {
+        OnNoAdsAvailable();
+        return;
+    }
+    if (btnSkipLevel) {
+        if (auto* look = btnSkipLevel->gameObject().GetComponent<ButtonChangeState>()) {
+            look->ChangeState(true);
+        }
+    }
+    GameAnalytics::ShowRewardedAds(isConnectedInternet(), "button_skip_level");
+    AdsController* ads = shopController ? shopController->adsController : nullptr;
+    if (!ads) return;
+    ads->ShowRewardedAds(
+        "Skip_Level",
+        [this] {
+            GameAnalytics::RewardedAdsSuccess("button_skip_level_success");
+            onSucessSkipLevelAds.Invoke(true);
+        },
+        [this] { onSucessSkipLevelAds.Invoke(false); },
+        [this] {
+            if (shopController) shopController->OnFailWatchReward();
+        });
+}
+
+void GameController::NoSkipLevel() {
+    PlaySound("ButtonClick");
+    GameAnalytics::LogButtonClick("maingame", "button_no_skip_level");
+    SetCurrentFailedAttemp(0);
+}
+
+void GameController::OnSuccessSkipLevelAds(bool success) {
+    if (!success) return;
+    SetCurrentFailedAttemp(0);
+    SetState(GameState::WIN);
+}
+
+engine::Routine GameController::ShowNoticeFor(engine::Text* notice, bool* showing) {
+    Show(notice, true);
+    co_await engine::WaitForSeconds(
+        static_cast<double>(RemoteConfigManager::GetLong("alert_text_show_time")));
+    Show(notice, false);
+    *showing = false;
+}
+
+void GameController::OnNoAdsAvailable() {
+    if (isCDNoAdsAvailable) return;
+    isCDNoAdsAvailable = true;
+    StartCoroutine(ShowNoticeFor(noAdsAvailableText, &isCDNoAdsAvailable));
+}
+
+void GameController::OnFailedAdsText() {
+    if (isCDFailedAdsText) return;
+    isCDFailedAdsText = true;
+    StartCoroutine(ShowNoticeFor(failedRewardAdsText, &isCDFailedAdsText));
+}
+
+void GameController::PlusInterAds() {
+    SetTotalInterAds(totalInterAds() + 1);
+    GameAnalytics::TotalInterAds(totalInterAds());
+}
+
+void GameController::PlusRewardAds() {
+    SetTotalRewardedAds(totalRewardedAds() + 1);
+    GameAnalytics::TotalRewardedAds(totalRewardedAds());
+}
+
+void GameController::ConstantlyCheckInternet() {
+    if (isConnectedInternet()) {
+        HideNoInternetPanel();
+    } else {
+        ShowNoInternetPanel();
+    }
+}
+
+void GameController::OnNoInternet(bool isConnect) {
+    if (isConnect) {
+        HideNoInternetPanel();
+    } else {
+        ShowNoInternetPanel();
+    }
+}
+
+void GameController::ShowNoInternetPanel() { Show(NoInternetPanel, true); }
+void GameController::HideNoInternetPanel() { Show(NoInternetPanel, false); }
+
+// Nothing raises onFailedShowAds; a second check against an outside address would send
+// traffic off this machine, so it reports the platform's reachability instead.
+void GameController::OnShowAdsFailed() { onNoInternet.Invoke(isConnectedInternet()); }

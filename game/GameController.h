@@ -1,20 +1,59 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "game/Background.h"
+#include "game/GameState.h"
 
-// The one controller of the main game scene. It owns the game state and the per-run count of
-// failed attempts, and reads every saved value it exposes from the store on each use.
+namespace engine {
+class Button;
+class GameObject;
+class ParticleSystem;
+class SpriteRenderer;
+class Text;
+class TileSet;
+class Transform;
+struct AssetLoadResult;
+}  // namespace engine
+
+class ConfirmPopupController;
+class EndgameController;
+class LineDrawController;
+class SettingController;
+class ShopController;
+
+// An event without arguments, raised when the game state becomes PLAY.
+using OnGamePlay = engine::Event<>;
+
+// The one controller of the main game scene: the game state and what may be touched in it,
+// level loading and set-up, restart and next level, the skip offer and the notices, the
+// connectivity check, the background pause and the win confetti. It survives scene changes
+// and keeps no copy of any saved value: each property reads the store on every use.
 class GameController : public engine::Component {
 public:
     ~GameController() override;
 
     // The live controller, set when it is created.
     static GameController* instance() { return instance_.get(); }
+    // Raised when the state becomes PLAY, while `state()` still reads WAITDRAW.
+    static OnGamePlay OnPlay;
 
-    // Saved values, read and written straight through.
+    // --- State (the state machine of the game) ---
+    GameState state() const { return _state; }
+    void SetState(GameState value);
+    int currentFailedAttemp() const { return _failAttemp; }
+    void SetCurrentFailedAttemp(int value);
+    bool isPlayAds() const { return _isPlayAds; }
+    void SetIsPlayAds(bool value);
+
+    // --- Saved values, read and written straight through ---
     int32_t currentLevel() const;
     void SetCurrentLevel(int32_t level);
     int32_t currentMaxLevelPlayed() const;
@@ -25,15 +64,116 @@ public:
     void SetTotalRewardedAds(int32_t count);
     int32_t rateGame() const;
     void SetRateGame(int32_t stars);
+    // Any network reachability at all; no request is made.
+    bool isConnectedInternet() const;
 
+    // --- Flow ---
+    void initGameController();
     // First-run defaults of the saved values; existing values are never overwritten.
     void CheckPlayerPref();
+    void RestartLevel();
+    void NextLevel(bool isBonusLevel);
+    bool isBonusGameEnd() const;
+    void ShowPopupConfirmRestartLevel();
+    void ShopButtonClick();
+    void ShowShop();
+    void SetRestartButtonShake();
+    void StopRestartButtonShake();
+    void SetTrackLevelPlayed();
+    void FireConfettiesOnScreen();
+    void TestSetLevel(int level);
+
+    // --- Level loading ---
+    void OnStateLoading();
+    void SetupScene(bool isWaitAds);
+    void SetupBonusScene(bool isWaitAds);
+    bool isNextLevelBonus() const;
+    static int getBonusLevel(int fromLevel) { return fromLevel / 10; }
+
+    // --- Skip offer, notices, advert counters, connectivity ---
+    void SkipLevel();
+    void NoSkipLevel();
+    void OnSuccessSkipLevelAds(bool success);
+    void OnNoAdsAvailable();
+    void OnFailedAdsText();
+    void PlusInterAds();
+    void PlusRewardAds();
+    void ConstantlyCheckInternet();
+    void OnNoInternet(bool isConnect);
+    void ShowNoInternetPanel();
+    void HideNoInternetPanel();
+    void OnShowAdsFailed();
+
+    // --- Fields (set by the scene builder) ---
+    bool isFiredConfetties = false;
+    float timePauseApp = 0.0f;       // real seconds since start at the last pause; 0 otherwise
+    bool shouldShowResumeAds = false;  // true once a level load was first requested
+    std::vector<engine::ParticleSystem*> screenConfetties;
+    float confettiTotalFireTime = 1.5f;  // seconds over which the screen confetti fire
+    engine::Ref<engine::GameObject> currentLevelGO;
+
+    LineDrawController* drawController = nullptr;
+    SettingController* settingController = nullptr;
+    ShopController* shopController = nullptr;
+    EndgameController* endgameController = nullptr;
+    ConfirmPopupController* confirmPopupController = nullptr;
+    engine::Button* restartButton = nullptr;
+    engine::Button* shopButton = nullptr;
+    engine::Button* settingButton = nullptr;
+    engine::GameObject* PanelSkipLevel = nullptr;
+    engine::Button* btnSkipLevel = nullptr;
+    engine::Button* btnNoSkipLevel = nullptr;
+    engine::GameObject* NoInternetPanel = nullptr;
+    engine::GameObject* AdsCoverPanel = nullptr;
+    engine::Text* levelText = nullptr;
+    engine::Text* failedRewardAdsText = nullptr;
+    engine::Text* noAdsAvailableText = nullptr;
+    engine::Text* secondaryCustomText = nullptr;
+    engine::GameObject* testPanel = nullptr;
+
+    // Level loading.
+    const std::string prefixAddressablePath = "Assets/Prefabs/Level/Level ";
+    const std::string prefixBonusAddressablePath = "Assets/Prefabs/LevelBonus/Level ";
+    engine::RoutineHandle c_SetupScene;
+    engine::Transform* LevelSpawnLocaltion = nullptr;
+    engine::SpriteRenderer* backGroundL1 = nullptr;
+    engine::SpriteRenderer* backGroundL2 = nullptr;
+    engine::SpriteRenderer* backGroundPurchaseL1 = nullptr;
+    engine::SpriteRenderer* backGroundPurchaseL2 = nullptr;
+    std::vector<Background> backgroundPair;
+    std::vector<std::shared_ptr<const engine::TileSet>> tileSetMaps;
+
+    // Notices and listener lists.
+    bool isCDNoAdsAvailable = false;
+    bool isCDFailedAdsText = false;
+    engine::Event<bool> onSucessSkipLevelAds;
+    engine::Event<bool> onNoInternet;
+    engine::Event<> onFailedShowAds;
 
     const char* typeName() const override { return "GameController"; }
 
 protected:
     void Awake() override;
+    void OnApplicationPause(bool paused) override;
 
 private:
+    engine::Routine CoroutineSetupScene(bool isWaitAds);
+    engine::Routine CoroutineSetupBonusScene(bool isWaitAds);
+    engine::Routine ConfettiSequence();
+    engine::Routine CheckInternetEvery10Seconds();
+    engine::Routine ShowNoticeFor(engine::Text* notice, bool* showing);
+    void SetLevel(const engine::AssetLoadResult& result, bool isWaitAds);
+    void SetLevelBonus(const engine::AssetLoadResult& result, int bonus, bool isWaitAds);
+    void PlaceLevel(const engine::AssetLoadResult& result, bool isWaitAds,
+                    const std::string& title);
+    void ApplyBackgrounds();
+    void StopScreenConfetti();
+    void SetButtonsInteractable(bool settingsAndShop, bool restart);
+    void ResumeAfterPause();
+
     static engine::Ref<GameController> instance_;
+    GameState _state = GameState::LOADING;
+    int _failAttemp = 0;
+    bool _isPlayAds = false;
+    bool _resumeHandledByAds = false;
 };

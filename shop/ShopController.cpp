@@ -1,6 +1,9 @@
 #include "shop/ShopController.h"
 
 #include "data/SaveKeys.h"
+#include "game/GameController.h"
+#include "shop/BackgroundData.h"
+#include "tools/Debug.h"
 #include "engine/save/PlayerPrefs.h"
 
 using engine::PlayerPrefs;
@@ -13,3 +16,14 @@ void ShopController::CheckSavedDataShop() {
         if (!PlayerPrefs::HasKey(key)) PlayerPrefs::SetInt(key, 0);
     }
 }
+
+void ShopController::ShowShop() {
+    // The shop's panels arrive with the shop; until then there is nothing to open.
+    Debug::Log("The shop is not available in this build");
+}
+
+void ShopController::OnFailWatchReward() {
+    if (GameController* game = GameController::instance()) game->OnFailedAdsText();
+}
+
+const BackgroundData* ShopController::getBackgroundData(int /*id*/) const { return nullptr; }

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/core/Component.h"
+
+class AdsController;
+struct BackgroundData;
+class ShopDatabase;
 
 // The shop: its catalogue, ownership and purchases.
 class ShopController : public engine::Component {
@@ -8,6 +14,21 @@ public:
     // First-run defaults of the shop's saved values: the first item of each kind owned and in
     // use. Existing values are never overwritten.
     void CheckSavedDataShop();
+
+    // Opens the shop on the current tab (the game state becomes POPUP).
+    void ShowShop();
+    // A rewarded advert ended without being earned: the failed-advert notice.
+    void OnFailWatchReward();
+    // The catalogue background at `id`, or null when there is none.
+    const BackgroundData* getBackgroundData(int id) const;
+
+    // The catalogue (ShopDatabase::Load of ShopDatabase::DefaultPath() in the game).
+    std::shared_ptr<const ShopDatabase> shopDatabase;
+    // The game's advert placement, used by every advert-gated flow.
+    AdsController* adsController = nullptr;
+    // A background tried for an advert, shown until the player commits a line.
+    bool isTryingBackground = false;
+    int tryingBackgroundID = 0;
 
     const char* typeName() const override { return "ShopController"; }
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/FieldReader.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -15,6 +16,9 @@ namespace engine {
 class ComponentRegistry {
 public:
     using Factory = std::function<std::unique_ptr<Component>()>;
+    // Reads a component's fields from a data file. Types that cannot override ReadFields (the
+    // engine's own renderers and bodies) get theirs here; otherwise ReadFields is used.
+    using FieldApplier = std::function<void(Component&, const FieldReader&)>;
 
     static ComponentRegistry& Instance();
 
@@ -22,14 +26,29 @@ public:
     void Register(const std::string& typeName) {
         Add(typeName, [] { return std::make_unique<T>(); });
     }
-    void Add(const std::string& typeName, Factory factory);
+    template <class T>
+    void Register(const std::string& typeName, std::function<void(T&, const FieldReader&)> apply) {
+        Add(
+            typeName, [] { return std::make_unique<T>(); },
+            [apply = std::move(apply)](Component& c, const FieldReader& f) {
+                apply(static_cast<T&>(c), f);
+            });
+    }
+    void Add(const std::string& typeName, Factory factory, FieldApplier applier = nullptr);
     // Null when the type is not registered.
     std::unique_ptr<Component> Create(const std::string& typeName) const;
+    // Gives a component made from `typeName` its fields.
+    void ApplyFields(const std::string& typeName, Component& component,
+                     const FieldReader& fields) const;
     bool Has(const std::string& typeName) const;
     std::vector<std::string> Names() const;
 
 private:
-    std::map<std::string, Factory> factories_;
+    struct Entry {
+        Factory factory;
+        FieldApplier applier;
+    };
+    std::map<std::string, Entry> factories_;
 };
 
 }  // namespace engine

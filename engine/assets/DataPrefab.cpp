@@ -223,6 +223,7 @@ private:
 // A component made while the tree is built, waiting for its fields.
 struct PendingFields {
     Component* component;
+    std::string type;
     const json* record;
     std::string file;
     std::string where;
@@ -381,7 +382,7 @@ GameObject* DataPrefab::Impl::Build(const json& node, Transform* parent, GameObj
                 continue;
             }
             Component* raw = go->AddComponent(std::move(component));
-            pending.push_back({raw, &record, file, at + " (" + type + ")", root});
+            pending.push_back({raw, type, &record, file, at + " (" + type + ")", root});
         }
     }
     if (node.contains("children")) {
@@ -443,7 +444,7 @@ GameObject* DataPrefab::Instantiate(Transform* parent) const {
     GameObject* built = impl_->Build(tree, parent, nullptr, pending, "");
     for (auto& p : pending) {
         JsonFieldReader reader(*p.record, p.file, p.where, p.root);
-        p.component->ReadFields(reader);
+        ComponentRegistry::Instance().ApplyFields(p.type, *p.component, reader);
         if (p.record->contains("enabled")) p.component->SetEnabled(reader.Bool("enabled", true));
     }
     bool active =

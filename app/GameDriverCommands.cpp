@@ -1,0 +1,399 @@
+#include "app/GameDriverCommands.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "app/GameApp.h"
+#include "app/HeadlessDriver.h"
+#include "engine/app/ApplicationState.h"
+#include "engine/audio/AudioManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/VirtualTimeSource.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera2D.h"
+#include "engine/render/Renderer2D.h"
+#include "engine/render/SoftwareRenderBackend.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiEventSystem.h"
+#include "engine/ui/UiImage.h"
+#include "game/CarController.h"
+#include "game/GameController.h"
+#include "game/LevelController.h"
+#include "game/LineDrawController.h"
+#include "game/LineScript.h"
+#include "platform/LocalServicesDriver.h"
+
+using nlohmann::json;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+bool ReadPoint(const json& req, engine::Vec2& out, std::string& error) {
+    if (!req.contains("x") || !req["x"].is_number() || !req.contains("y") || !req["y"].is_number()) {
+        error = "\"x\" and \"y\" must be numbers";
+        return false;
+    }
+    out = {req["x"].get<float>(), req["y"].get<float>()};
+    return true;
+}
+
+// "world" (the default) or "screen" (reference canvas pixels, origin top left).
+bool ReadSpace(const json& req, bool& screen, std::string& error) {
+    std::string space = req.value("space", std::string("world"));
+    if (space != "world" && space != "screen") {
+        error = "\"space\" must be \"world\" or \"screen\"";
+        return false;
+    }
+    screen = space == "screen";
+    return true;
+}
+
+bool ToScreen(engine::Vec2 p, bool screen, engine::Vec2& out, std::string& error) {
+    if (screen) {
+        out = p;
+        return true;
+    }
+    engine::Camera2D* camera = engine::Camera2D::main();
+    if (!camera) {
+        error = "no camera in the scene to map world points";
+        return false;
+    }
+    out = camera->WorldToScreen(p);
+    return true;
+}
+
+bool ReadSeconds(const json& req, const char* field, double max, double& out, std::string& error) {
+    if (!req.contains(field) || !req[field].is_number()) {
+        error = std::string("\"") + field + "\" must be a number";
+        return false;
+    }
+    out = req[field].get<double>();
+    if (!std::isfinite(out) || out < 0 || out > max) {
+        error = std::string("\"") + field + "\" must be from 0 to " + std::to_string(int(max));
+        return false;
+    }
+    return true;
+}
+
+GameState CurrentState() {
+    GameController* game = GameController::instance();
+    return game ? game->state() : GameState::LOADING;
+}
+
+json ObjectInfo(engine::GameObject& go) {
+    json info = {{"active", go.activeInHierarchy()}};
+    if (go.GetComponent<engine::RectTransform>()) {
+        engine::Vec2 c = engine::RectTransform::Of(go).ScreenCenter();
+        info["x"] = c.x;
+        info["y"] = c.y;
+    } else {
+        engine::Vec2 p = go.transform().position();
+        info["x"] = p.x;
+        info["y"] = p.y;
+    }
+    info["scale"] = go.transform().localScale().x;
+    if (auto* text = go.GetComponent<engine::Text>()) info["text"] = text->text;
+    if (auto* button = go.GetComponent<engine::Button>()) info["interactable"] = button->interactable;
+    if (auto* image = go.GetComponent<engine::UiImage>()) {
+        if (image->type == engine::ImageType::Filled) info["fill"] = image->fillAmount;
+    }
+    if (auto* slider = go.GetComponent<engine::Slider>()) info["value"] = slider->value();
+    return info;
+}
+
+}  // namespace
+
+void AddGameDriverCommands(HeadlessDriver& driver, GameApp& app) {
+    auto pointer = [](engine::PointerPhase phase, engine::Vec2 screen) {
+        engine::Input::InjectPointer(0, phase, screen);
+    };
+
+    driver.AddCommand("press", [pointer](const json& req, json&, std::string& error) {
+        engine::Vec2 p, s;
+        bool screen = false;
+        if (!ReadPoint(req, p, error) || !ReadSpace(req, screen, error) ||
+            !ToScreen(p, screen, s, error)) {
+            return false;
+        }
+        pointer(engine::PointerPhase::Began, s);
+        return true;
+    });
+    driver.AddCommand("move", [pointer](const json& req, json&, std::string& error) {
+        engine::Vec2 p, s;
+        bool screen = false;
+        if (!ReadPoint(req, p, error) || !ReadSpace(req, screen, error) ||
+            !ToScreen(p, screen, s, error)) {
+            return false;
+        }
+        pointer(engine::PointerPhase::Moved, s);
+        return true;
+    });
+    driver.AddCommand("release", [pointer](const json&, json&, std::string&) {
+        pointer(engine::PointerPhase::Ended, engine::Input::pointerPosition());
+        return true;
+    });
+    driver.AddCommand("stroke", [&driver, pointer](const json& req, json& answer,
+                                                   std::string& error) {
+        bool screen = false;
+        if (!ReadSpace(req, screen, error)) return false;
+        if (!req.contains("points") || !req["points"].is_array() || req["points"].empty()) {
+            error = "\"points\" must be a non-empty list of [x, y]";
+            return false;
+        }
+        std::vector<engine::Vec2> points;
+        for (const auto& p : req["points"]) {
+            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
+                error = "\"points\" must be a list of [x, y]";
+                return false;
+            }
+            engine::Vec2 s;
+            if (!ToScreen({p[0].get<float>(), p[1].get<float>()}, screen, s, error)) return false;
+            points.push_back(s);
+        }
+        double seconds = 0.5;
+        if (req.contains("seconds") && !ReadSeconds(req, "seconds", 600, seconds, error)) {
+            return false;
+        }
+        // One frame per step, the points evenly interpolated over the stroke's length.
+        int steps = std::max(1, static_cast<int>(std::lround(seconds / kFrame)));
+        std::vector<float> lengths{0.0f};
+        for (size_t i = 1; i < points.size(); ++i) {
+            lengths.push_back(lengths.back() + engine::Vec2::Distance(points[i - 1], points[i]));
+        }
+        auto at = [&](float d) {
+            for (size_t i = 1; i < points.size(); ++i) {
+                if (d <= lengths[i] || i + 1 == points.size()) {
+                    float seg = lengths[i] - lengths[i - 1];
+                    float t = seg > 0 ? (d - lengths[i - 1]) / seg : 1.0f;
+                    return engine::Vec2::Lerp(points[i - 1], points[i], std::clamp(t, 0.0f, 1.0f));
+                }
+            }
+            return points.back();
+        };
+        pointer(engine::PointerPhase::Began, points.front());
+        driver.Frames(1);
+        for (int i = 1; i <= steps; ++i) {
+            pointer(engine::PointerPhase::Moved, at(lengths.back() * i / steps));
+            driver.Frames(1);
+        }
+        pointer(engine::PointerPhase::Ended, points.back());
+        driver.Frames(1);
+        answer["state"] = GameStateName(CurrentState());
+        return true;
+    });
+    driver.AddCommand("tap", [&driver, pointer](const json& req, json&, std::string& error) {
+        if (!req.contains("object") || !req["object"].is_string()) {
+            error = "\"object\" must be the name of a UI object";
+            return false;
+        }
+        std::string name = req["object"].get<std::string>();
+        engine::GameObject* go = engine::GameObject::Find(name);
+        if (!go || !go->GetComponent<engine::RectTransform>()) {
+            error = "no active UI object named " + name;
+            return false;
+        }
+        engine::UiTapTarget target = engine::UiEventSystem::TapTargetOf(*go);
+        if (!target.active) {
+            error = "no active UI object named " + name;
+            return false;
+        }
+        if (target.selectable && !target.interactable) {
+            error = name + " is not interactable";
+            return false;
+        }
+        pointer(engine::PointerPhase::Began, target.screenCenter);
+        driver.Frames(1);
+        pointer(engine::PointerPhase::Ended, target.screenCenter);
+        driver.Frames(1);
+        return true;
+    });
+    driver.AddCommand("key", [&driver](const json& req, json&, std::string& error) {
+        if (!req.contains("key") || !req["key"].is_string() || req["key"].get<std::string>().empty()) {
+            error = "\"key\" must be a key name such as \"Escape\"";
+            return false;
+        }
+        engine::Input::InjectKey(req["key"].get<std::string>(), true);
+        driver.Frames(1);
+        engine::Input::InjectKey(req["key"].get<std::string>(), false);
+        return true;
+    });
+    driver.AddCommand("until", [&driver](const json& req, json& answer, std::string& error) {
+        double timeout = 0;
+        if (!ReadSeconds(req, "timeout", 86400, timeout, error)) return false;
+        std::function<bool()> met;
+        if (req.contains("state")) {
+            GameState wanted;
+            if (!req["state"].is_string() ||
+                !ParseGameState(req["state"].get<std::string>().c_str(), wanted)) {
+                error = "\"state\" must name a game state such as \"WAITDRAW\"";
+                return false;
+            }
+            met = [wanted] { return CurrentState() == wanted; };
+        } else if (req.contains("object")) {
+            if (!req["object"].is_string()) {
+                error = "\"object\" must be a name";
+                return false;
+            }
+            std::string name = req["object"].get<std::string>();
+            bool active = req.value("active", true);
+            met = [name, active] {
+                engine::GameObject* go = engine::GameObject::FindIncludingInactive(name);
+                return go && go->activeInHierarchy() == active;
+            };
+        } else {
+            error = "\"until\" needs \"state\" or \"object\"";
+            return false;
+        }
+        long long frames = 0;
+        long long limit = static_cast<long long>(std::ceil(timeout / kFrame - 1e-9));
+        while (!met() && frames < limit) {
+            driver.Frames(1);
+            ++frames;
+        }
+        answer["met"] = met();
+        answer["seconds"] = frames * kFrame;
+        return true;
+    });
+    driver.AddCommand("background", [&app](const json& req, json&, std::string& error) {
+        double seconds = 0;
+        if (!ReadSeconds(req, "seconds", 30 * 86400, seconds, error)) return false;
+        app.application().SetInBackground(true);
+        if (app.virtualTime()) app.virtualTime()->Advance(seconds);
+        app.application().SetInBackground(false);
+        return true;
+    });
+    driver.AddCommand("network", [&app](const json& req, json&, std::string& error) {
+        if (!req.contains("reachable") || !req["reachable"].is_boolean()) {
+            error = "\"reachable\" must be true or false";
+            return false;
+        }
+        app.application().SetReachabilityOverride(req["reachable"].get<bool>());
+        return true;
+    });
+    driver.AddCommand("load_level", [](const json& req, json&, std::string& error) {
+        if (!req.contains("level") || !req["level"].is_number_integer()) {
+            error = "\"level\" must be a whole number";
+            return false;
+        }
+        GameController* game = GameController::instance();
+        if (!game) {
+            error = "the game scene is not running";
+            return false;
+        }
+        int level = req["level"].get<int>();
+        if (req.value("bonus", false)) {
+            game->SetCurrentLevel(level);
+            game->SetupBonusScene(false);
+        } else {
+            game->TestSetLevel(level);
+        }
+        return true;
+    });
+    driver.AddCommand("screenshot", [&app](const json& req, json& answer, std::string& error) {
+        if (!req.contains("path") || !req["path"].is_string() || req["path"].get<std::string>().empty()) {
+            error = "\"path\" must be a file name";
+            return false;
+        }
+        engine::SoftwareRenderBackend target;
+        if (!target.ok()) {
+            error = "the software renderer cannot start";
+            return false;
+        }
+        app.renderer().DrawFrame(target);
+        std::string path = req["path"].get<std::string>();
+        if (!target.SavePng(path)) {
+            error = "cannot write " + path;
+            return false;
+        }
+        answer["path"] = path;
+        return true;
+    });
+    driver.AddCommand("remote_config", [&app](const json& req, json& answer, std::string& error) {
+        return platform::ApplyRemoteConfigCommand(app.analytics(), req, answer, error);
+    });
+    driver.AddCommand("analytics", [&app](const json& req, json& answer, std::string& error) {
+        return platform::ApplyAnalyticsCommand(app.analytics(), req, answer, error);
+    });
+
+    driver.AddQuery("state", [](const json&, json& answer, std::string&) {
+        GameController* game = GameController::instance();
+        answer["state"] = GameStateName(CurrentState());
+        if (!game) return true;
+        answer["level"] = game->currentLevel();
+        answer["playedLevel"] = game->currentMaxLevelPlayed();
+        answer["failedAttempts"] = game->currentFailedAttemp();
+        LevelController* level = LevelController::instance();
+        answer["targetCount"] = level ? level->targetCount() : 0;
+        answer["timeScale"] = engine::Engine::Get().clock().timeScale();
+        json cars = json::array();
+        for (CarController* car : engine::GameObject::FindObjectsOfType<CarController>()) {
+            engine::Vec2 p = car->bodyRig ? car->bodyRig->transform().position()
+                                          : car->transform().position();
+            // A destroyed car hides its body behind the explosion.
+            bool destroyed = car->carBody && !car->carBody->activeSelf();
+            json entry;
+            entry["type"] =
+                car->carType == CarController::CarType::DESTROYER ? "DESTROYER" : "NORMALCAR";
+            entry["x"] = p.x;
+            entry["y"] = p.y;
+            entry["reachedGoal"] = car->isReachedGoal;
+            entry["destroyed"] = destroyed;
+            entry["stopped"] = car->isStop;
+            cars.push_back(entry);
+        }
+        answer["cars"] = cars;
+        int linePoints = 0;
+        if (game->drawController) {
+            if (LineScript* line = game->drawController->currentDrawLine.get()) {
+                linePoints = line->pointsCount;
+            } else if (LineScript* done = game->drawController->lineDrawed.get()) {
+                linePoints = done->pointsCount;
+            }
+        }
+        answer["linePoints"] = linePoints;
+        json panels = json::array();
+        for (engine::GameObject* go : engine::SceneManager::Current().objects()) {
+            if (!go->activeInHierarchy() || go->isDestroying()) continue;
+            const std::string& n = go->name();
+            bool panel = n.rfind("Panel", 0) == 0 || n.rfind("panel", 0) == 0 ||
+                         n.find("PanelGO") != std::string::npos;
+            if (panel) panels.push_back(n);
+        }
+        answer["activePanels"] = panels;
+        return true;
+    });
+    driver.AddQuery("object", [](const json& req, json& answer, std::string& error) {
+        if (!req.contains("name") || !req["name"].is_string()) {
+            error = "\"name\" must be an object name";
+            return false;
+        }
+        engine::GameObject* go = engine::GameObject::FindIncludingInactive(req["name"].get<std::string>());
+        if (!go) {
+            error = "no object named " + req["name"].get<std::string>();
+            return false;
+        }
+        for (auto& [key, value] : ObjectInfo(*go).items()) answer[key] = value;
+        return true;
+    });
+    driver.AddQuery("audio", [](const json&, json& answer, std::string&) {
+        engine::AudioManager* audio = engine::AudioManager::Instance();
+        answer["masterVolume"] = audio ? audio->masterVolume() : 1.0f;
+        json sounds = json::array();
+        if (audio) {
+            for (const auto& entry : audio->History()) {
+                sounds.push_back({{"t", entry.t}, {"op", entry.op}, {"name", entry.name}});
+            }
+        }
+        answer["sounds"] = sounds;
+        return true;
+    });
+    driver.AddQuery("events", [&app](const json& req, json& answer, std::string& error) {
+        return platform::QueryEvents(app.analytics(), req, answer, error);
+    });
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/render/BlendMode.h"
+#include "engine/render/Rect.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Vertex.h"
+
+namespace engine {
+
+// Where an item goes in the draw order: lower sortingLayer first, then lower sortingOrder,
+// then submission order.
+struct RenderKey {
+    int sortingLayer = 0;
+    int sortingOrder = 0;
+};
+
+// One frame's draw items, in canvas pixels. Items are kept in one vertex and one index buffer;
+// Flush sorts them (stable) and draws them, merging neighbours that share texture, blend mode
+// and clip into one DrawGeometry call.
+class RenderQueue {
+public:
+    void Clear();
+
+    // Indices are relative to `vertices`.
+    void Submit(RenderKey key, TextureId texture, std::span<const Vertex> vertices,
+                std::span<const int> indices, BlendMode blend = BlendMode::Alpha,
+                std::optional<Rect> clip = std::nullopt);
+    // A textured quad (corners top-left, top-right, bottom-right, bottom-left).
+    void SubmitQuad(RenderKey key, TextureId texture, const Vec2 (&corners)[4], Color tint,
+                    Rect uv = Rect::Unit(), BlendMode blend = BlendMode::Alpha,
+                    std::optional<Rect> clip = std::nullopt);
+
+    // Draws every item on the backend in order (sorted unless `sort` is false) and clears.
+    void Flush(RenderBackend& backend, bool sort = true);
+
+    size_t itemCount() const { return items_.size(); }
+    size_t vertexCount() const { return vertices_.size(); }
+
+private:
+    struct Item {
+        RenderKey key;
+        uint32_t sequence;
+        TextureId texture;
+        BlendMode blend;
+        std::optional<Rect> clip;
+        uint32_t firstVertex, vertexCount;
+        uint32_t firstIndex, indexCount;
+    };
+    std::vector<Item> items_;
+    std::vector<Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<Vertex> batchVertices_;
+    std::vector<int> batchIndices_;
+};
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/render/RenderQueue.h"
+
+namespace engine {
+
+class RenderBackend;
+class SpriteLibrary;
+
+// What the last frame drew.
+struct RenderStats {
+    int renderers = 0;
+    size_t items = 0;
+    size_t vertices = 0;
+    int64_t drawCalls = 0;
+};
+
+// Draws the scene each frame: every active world renderer through the main camera, sorted by
+// layer and order, then the canvas renderers (UI) on top. One instance, made by the app with
+// the backend it chose, registered with the engine by the app as well.
+class Renderer2D : public EngineSystem {
+public:
+    explicit Renderer2D(RenderBackend& backend);
+    Renderer2D(RenderBackend& backend, SpriteLibrary& sprites);
+    ~Renderer2D() override;
+    Renderer2D(const Renderer2D&) = delete;
+    Renderer2D& operator=(const Renderer2D&) = delete;
+
+    // The living instance, or null.
+    static Renderer2D* Instance();
+
+    RenderBackend& backend() { return *backend_; }
+    SpriteLibrary& sprites() { return *sprites_; }
+
+    // EngineSystem: draws the frame on the instance's backend and presents it (nothing on a
+    // backend that draws nothing).
+    void Render() override;
+    // Draws the current scene on any backend (a software one for a screenshot) and finishes
+    // the frame there.
+    void DrawFrame(RenderBackend& target);
+
+    const RenderStats& lastFrame() const { return stats_; }
+
+private:
+    static Renderer2D* instance_;
+    RenderBackend* backend_;
+    SpriteLibrary* sprites_;
+    RenderQueue queue_;
+    RenderStats stats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,306 @@
+#include "game/GameSceneBuilder.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "ads/impl/AdsController.h"
+#include "data/SettingController.h"
+#include "endgame/ConfirmPopupController.h"
+#include "endgame/EndgameController.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera2D.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TileSet.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "game/GameController.h"
+#include "game/LineDrawController.h"
+#include "shop/ButtonChangeState.h"
+#include "shop/ButtonFX.h"
+#include "shop/ShopController.h"
+
+using engine::Button;
+using engine::Color;
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Text;
+using engine::Transform;
+using engine::UiImage;
+using engine::Vec2;
+
+namespace {
+
+constexpr float kViewWidth = 10.8f;
+constexpr float kViewHeight = 19.2f;
+// The art's outline colour, used for text outlines too.
+constexpr Color kInk = Color::Hex(0x2b2340);
+
+engine::SpriteRenderer* BackgroundLayer(const std::string& name, Transform& parent,
+                                        const std::string& sprite, int order) {
+    GameObject* go = GameObject::Create(name, &parent);
+    auto* renderer = go->AddComponent<engine::SpriteRenderer>();
+    renderer->SetSprite(sprite);
+    renderer->drawMode = engine::SpriteDrawMode::Simple;
+    renderer->sortingLayer = -10;
+    renderer->sortingOrder = order;
+    return renderer;
+}
+
+}  // namespace
+
+void GameSceneBuilder::RegisterScenes(engine::SceneManager& scenes) {
+    scenes.RegisterScene(kGameSceneIndex, "Game", [] {
+        GameController* game = Build(std::string(PLUMORA_ASSET_DIR) + "/scenes/game.json");
+        // Until the loading screen exists the game scene starts the game itself.
+        game->initGameController();
+        if (game->shopController) game->shopController->CheckSavedDataShop();
+        game->OnStateLoading();
+    });
+}
+
+GameController* GameSceneBuilder::Build(const std::string& configPath) {
+    GameObject* root = GameObject::Create("GameController");
+    auto* game = root->AddComponent<GameController>();
+    ReadConfig(*game, configPath);
+    BuildWorld(*game);
+    BuildControllers(*game);
+    BuildCanvas(*game);
+    return game;
+}
+
+void GameSceneBuilder::ReadConfig(GameController& game, const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+    if (!in || doc.is_discarded() || !doc.is_object()) {
+        engine::Log::Error(path + ": cannot be read as JSON; the scene uses its built-in look");
+        return;
+    }
+    if (doc.contains("confettiTotalFireTime") && doc["confettiTotalFireTime"].is_number()) {
+        game.confettiTotalFireTime = doc["confettiTotalFireTime"].get<float>();
+    }
+    if (doc.contains("backgroundPair") && doc["backgroundPair"].is_array()) {
+        size_t i = 0;
+        for (const auto& entry : doc["backgroundPair"]) {
+            Background b;
+            if (!entry.is_object() || !entry.value("levelMin", nlohmann::json()).is_number_integer() ||
+                !entry.value("levelMax", nlohmann::json()).is_number_integer()) {
+                engine::Log::Error(path + ": backgroundPair[" + std::to_string(i) +
+                                   "]: needs whole numbers levelMin and levelMax");
+                ++i;
+                continue;
+            }
+            b.levelMin = entry["levelMin"].get<int>();
+            b.levelMax = entry["levelMax"].get<int>();
+            b.backgroundL1 = entry.value("backgroundL1", "");
+            b.backgroundL2 = entry.value("backgroundL2", "");
+            game.backgroundPair.push_back(b);
+            ++i;
+        }
+    }
+    if (doc.contains("tileSetMaps") && doc["tileSetMaps"].is_array()) {
+        for (const auto& name : doc["tileSetMaps"]) {
+            auto set = name.is_string() ? engine::TileSet::Ground(name.get<std::string>()) : nullptr;
+            if (set) {
+                game.tileSetMaps.push_back(set);
+            } else {
+                engine::Log::Error(path + ": tileSetMaps: " + name.dump() + " is no tile set");
+            }
+        }
+    }
+}
+
+void GameSceneBuilder::BuildWorld(GameController& game) {
+    GameObject* camera = GameObject::Create("Main Camera");
+    camera->AddComponent<engine::Camera2D>();
+
+    GameObject* background = GameObject::Create("Background");
+    std::string first = game.backgroundPair.empty() ? "bg_meadow_l1" : game.backgroundPair[0].backgroundL1;
+    std::string second = game.backgroundPair.empty() ? "bg_meadow_l2" : game.backgroundPair[0].backgroundL2;
+    game.backGroundL1 = BackgroundLayer("backGroundL1", background->transform(), first, 0);
+    game.backGroundL2 = BackgroundLayer("backGroundL2", background->transform(), second, 1);
+    game.backGroundPurchaseL1 =
+        BackgroundLayer("backGroundPurchaseL1", background->transform(), first, 2);
+    game.backGroundPurchaseL2 =
+        BackgroundLayer("backGroundPurchaseL2", background->transform(), second, 3);
+    game.backGroundPurchaseL1->gameObject().SetActive(false);
+    game.backGroundPurchaseL2->gameObject().SetActive(false);
+
+    game.LevelSpawnLocaltion = &GameObject::Create("LevelSpawnLocaltion")->transform();
+
+    GameObject* confetti = GameObject::Create("screenConfetties");
+    const Vec2 spots[] = {{-3.6f, kViewHeight * 0.5f}, {0.0f, kViewHeight * 0.5f + 0.5f},
+                          {3.6f, kViewHeight * 0.5f}};
+    int index = 0;
+    for (Vec2 spot : spots) {
+        GameObject* go =
+            GameObject::Create("confetti " + std::to_string(index++), &confetti->transform());
+        go->transform().SetLocalPosition(spot);
+        auto* effect = go->AddComponent<engine::ParticleSystem>();
+        effect->settings = engine::ParticleSettings::Confetti();
+        effect->settings.playOnAwake = false;
+        effect->settings.looping = false;
+        effect->sortingLayer = 20;
+        game.screenConfetties.push_back(effect);
+    }
+    (void)kViewWidth;
+}
+
+void GameSceneBuilder::BuildControllers(GameController& game) {
+    Transform& root = game.transform();
+    game.drawController =
+        GameObject::Create("drawController", &root)->AddComponent<LineDrawController>();
+    GameObject* shop = GameObject::Create("shopController", &root);
+    game.shopController = shop->AddComponent<ShopController>();
+    game.shopController->adsController =
+        GameObject::Create("adsController", &shop->transform())->AddComponent<AdsController>();
+    game.settingController =
+        GameObject::Create("settingController", &root)->AddComponent<SettingController>();
+    game.endgameController =
+        GameObject::Create("endgameController", &root)->AddComponent<EndgameController>();
+    game.confirmPopupController = GameObject::Create("confirmPopupController", &root)
+                                      ->AddComponent<ConfirmPopupController>();
+}
+
+GameObject* GameSceneBuilder::Panel(const std::string& name, Transform& parent) {
+    RectTransform* rect = RectTransform::Create(name, &parent);
+    rect->SetStretch();
+    return &rect->gameObject();
+}
+
+Text* GameSceneBuilder::Label(const std::string& name, Transform& parent, const std::string& text,
+                              float size) {
+    RectTransform* rect = RectTransform::Create(name, &parent);
+    rect->SetStretch();
+    auto* label = rect->gameObject().AddComponent<Text>();
+    label->text = text;
+    label->fontSize = size;
+    label->fontStyle = engine::FontStyle::Bold;
+    label->alignment = engine::TextAnchor::MiddleCenter;
+    label->color = Color::White();
+    label->raycastTarget = false;
+    return label;
+}
+
+Button* GameSceneBuilder::RoundButton(const std::string& name, Transform& parent,
+                                      const std::string& icon) {
+    RectTransform* rect = RectTransform::Create(name, &parent);
+    rect->SetSizeDelta({160, 160});
+    auto* image = rect->gameObject().AddComponent<UiImage>();
+    image->SetSprite("btn_round");
+    auto* button = rect->gameObject().AddComponent<Button>();
+    RectTransform* iconRect = RectTransform::Create("icon", &rect->transform());
+    iconRect->SetStretch({28, 28}, {28, 28});
+    auto* iconImage = iconRect->gameObject().AddComponent<UiImage>();
+    iconImage->SetSprite(icon);
+    iconImage->preserveAspect = true;
+    iconImage->raycastTarget = false;
+    return button;
+}
+
+Button* GameSceneBuilder::PillButton(const std::string& name, Transform& parent,
+                                     const std::string& sprite, const std::string& label) {
+    RectTransform* rect = RectTransform::Create(name, &parent);
+    rect->SetSizeDelta({480, 150});
+    auto* image = rect->gameObject().AddComponent<UiImage>();
+    image->SetSprite(sprite);
+    auto* button = rect->gameObject().AddComponent<Button>();
+    Text* text = Label("label", rect->transform(), label, 56);
+    text->resizeTextForBestFit = true;
+    return button;
+}
+
+void GameSceneBuilder::BuildCanvas(GameController& game) {
+    engine::Canvas* canvas = engine::Canvas::Create("Canvas", 0);
+    Transform& ui = canvas->transform();
+
+    // Top bar: restart on the left, shop and settings on the right, the title between.
+    game.restartButton = RoundButton("restartButton", ui, "icon_restart");
+    RectTransform::Of(game.restartButton->gameObject()).SetPinned({0, 1}, {160, 160}, {120, -130});
+    auto* animator = game.restartButton->gameObject().AddComponent<engine::Animator>();
+    animator->AddState(engine::AnimatorState::Shake("IsShake"));
+    game.restartButton->gameObject().AddComponent<ButtonFX>()->btnAnim = animator;
+
+    game.shopButton = RoundButton("shopButton", ui, "icon_shop");
+    RectTransform::Of(game.shopButton->gameObject()).SetPinned({1, 1}, {160, 160}, {-300, -130});
+    game.settingButton = RoundButton("settingButton", ui, "icon_settings");
+    RectTransform::Of(game.settingButton->gameObject()).SetPinned({1, 1}, {160, 160}, {-120, -130});
+
+    game.levelText = Label("levelText", ui, "Level 1", 72);
+    RectTransform::Of(game.levelText->gameObject()).SetPinned({0.5f, 1}, {520, 110}, {0, -130});
+    game.levelText->gameObject().AddComponent<engine::Outline>()->effectColor =
+        kInk;
+    game.secondaryCustomText = Label("secondaryCustomText", ui, "", 48);
+    RectTransform::Of(game.secondaryCustomText->gameObject())
+        .SetPinned({0.5f, 1}, {960, 200}, {0, -300});
+    game.secondaryCustomText->gameObject().AddComponent<engine::Outline>()->effectColor =
+        kInk;
+
+    // The skip offer along the bottom.
+    game.PanelSkipLevel = Panel("PanelSkipLevel", ui);
+    RectTransform::Of(*game.PanelSkipLevel).SetPinned({0.5f, 0}, {1000, 420}, {0, 260});
+    game.btnSkipLevel =
+        PillButton("btnSkipLevel", game.PanelSkipLevel->transform(), "btn_green", "Skip level");
+    RectTransform::Of(game.btnSkipLevel->gameObject()).SetPinned({0.5f, 1}, {560, 160}, {0, -90});
+    game.btnSkipLevel->gameObject().AddComponent<ButtonChangeState>();
+    game.btnNoSkipLevel =
+        PillButton("btnNoSkipLevel", game.PanelSkipLevel->transform(), "btn_gray", "No thanks");
+    RectTransform::Of(game.btnNoSkipLevel->gameObject()).SetPinned({0.5f, 0}, {420, 130}, {0, 80});
+
+    game.noAdsAvailableText = Label("noAdsAvailableText", ui, "No video available right now", 52);
+    RectTransform::Of(game.noAdsAvailableText->gameObject())
+        .SetPinned({0.5f, 0.5f}, {960, 140}, {0, 200});
+    game.noAdsAvailableText->gameObject().AddComponent<engine::Outline>()->effectColor =
+        kInk;
+    game.failedRewardAdsText =
+        Label("failedRewardAdsText", ui, "Watch the whole video to get the reward", 52);
+    RectTransform::Of(game.failedRewardAdsText->gameObject())
+        .SetPinned({0.5f, 0.5f}, {960, 140}, {0, 60});
+    game.failedRewardAdsText->gameObject().AddComponent<engine::Outline>()->effectColor =
+        kInk;
+
+    // No network: a dim cover with a message.
+    game.NoInternetPanel = Panel("NoInternetPanel", ui);
+    game.NoInternetPanel->AddComponent<UiImage>()->color = Color::Hex(0x14102acc, true);
+    Label("message", game.NoInternetPanel->transform(),
+          "No internet connection\nPlease check your network", 60);
+    game.NoInternetPanel->SetActive(false);
+
+    // The confirmation popup.
+    ConfirmPopupController* popup = game.confirmPopupController;
+    GameObject* confirm = Panel("confirmPanelGO", ui);
+    confirm->AddComponent<UiImage>()->color = Color::Hex(0x14102a99, true);
+    RectTransform* box = RectTransform::Create("box", &confirm->transform());
+    box->SetSizeDelta({900, 700});
+    auto* boxImage = box->gameObject().AddComponent<UiImage>();
+    boxImage->SetSprite("panel_bg");
+    boxImage->type = engine::ImageType::Sliced;
+    popup->confirmPanelGO = confirm;
+    popup->headerText = Label("headerText", box->transform(), "", 64);
+    popup->headerText->color = kInk;
+    RectTransform::Of(popup->headerText->gameObject()).SetPinned({0.5f, 1}, {760, 320}, {0, -220});
+    popup->confirmButton = PillButton("confirmButton", box->transform(), "btn_green", "Yes");
+    RectTransform::Of(popup->confirmButton->gameObject()).SetPinned({0.5f, 0}, {360, 140}, {-200, 130});
+    popup->cancelButton = PillButton("cancelButton", box->transform(), "btn_red", "No");
+    RectTransform::Of(popup->cancelButton->gameObject()).SetPinned({0.5f, 0}, {360, 140}, {200, 130});
+    confirm->SetActive(false);
+
+    // The developer test panel stays hidden until its tools arrive.
+    game.testPanel = Panel("testPanel", ui);
+    game.testPanel->SetActive(false);
+
+    // Blocks every touch while an advert flow runs; topmost.
+    game.AdsCoverPanel = Panel("AdsCoverPanel", ui);
+    game.AdsCoverPanel->AddComponent<UiImage>()->color = Color::Hex(0x00000001, true);
+    game.AdsCoverPanel->SetActive(game.isPlayAds());
+}

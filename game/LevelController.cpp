@@ -1,0 +1,131 @@
+#include "game/LevelController.h"
+
+#include "analytics/GameAnalytics.h"
+#include "data/SaveKeys.h"
+#include "engine/assets/FieldReader.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Tilemap.h"
+#include "engine/save/PlayerPrefs.h"
+#include "engine/ui/Text.h"
+#include "game/CarController.h"
+#include "game/GameController.h"
+#include "game/SpawnPoint.h"
+
+engine::Ref<LevelController> LevelController::instance_;
+
+LevelController::~LevelController() {
+    if (instance_.get() == this) instance_.reset();
+}
+
+void LevelController::Awake() { instance_.reset(this); }
+
+void LevelController::ReadFields(const engine::FieldReader& f) {
+    for (engine::GameObject* go : f.ReferenceList("carControllers")) {
+        if (auto* car = go->GetComponentInChildren<CarController>(true)) {
+            carControllers.push_back(car);
+        } else {
+            f.Error("carControllers", "\"" + go->name() + "\" has no CarController");
+        }
+    }
+    for (auto& pair : f.RecordList("spawnControllers")) {
+        engine::GameObject* goal = pair->Reference("goal");
+        engine::GameObject* spawn = pair->Reference("spawn");
+        SpawnPoint* point = spawn ? spawn->GetComponent<SpawnPoint>() : nullptr;
+        if (!goal || !point) {
+            pair->Error("spawn", "each entry needs a goal and an object with a SpawnPoint");
+            continue;
+        }
+        spawnControllers.emplace_back(goal, point);
+    }
+    _tileMapGroup = f.Reference("_tileMapGroup");
+    isLevelBonus = f.Bool("isLevelBonus", false);
+    customText = f.String("customText", "");
+    TimeCD = f.Float("TimeCD", TimeCD);
+}
+
+void LevelController::Start() {
+    if (!_tileMapGroup) {
+        if (auto* tilemap = gameObject().GetComponentInChildren<engine::Tilemap>(true)) {
+            engine::Transform* parent = tilemap->transform().parent();
+            _tileMapGroup = parent ? &parent->gameObject() : &tilemap->gameObject();
+        }
+    }
+    isHasCarDestroyed = false;
+    isHasCarStuck = false;
+    if (!carControllers.empty()) _targetCount = static_cast<int>(carControllers.size());
+    if (!spawnControllers.empty()) {
+        _targetCount = static_cast<int>(spawnControllers.size());
+        for (auto& [goal, spawn] : spawnControllers) spawn->SpawnCurrentCar(goal);
+    }
+    GameController* game = GameController::instance();
+    int level = engine::PlayerPrefs::GetInt(SaveKeys::kLevel);
+    if (game && level > 10 && _tileMapGroup && !game->tileSetMaps.empty()) {
+        // The last tile set is never drawn; with a single one, r is 0.
+        int count = static_cast<int>(game->tileSetMaps.size());
+        int r = engine::Engine::Get().random().Range(0, count - 1);
+        for (auto* tilemap : _tileMapGroup->GetComponentsInChildren<engine::Tilemap>(true)) {
+            tilemap->SetTileSet(game->tileSetMaps[static_cast<size_t>(r)]);
+        }
+    }
+    if (game && game->secondaryCustomText) game->secondaryCustomText->text = customText;
+}
+
+void LevelController::SetTargetCount(int value) {
+    if (value <= 0) AllGoalTargetHitted();
+    _targetCount = value;
+}
+
+void LevelController::onHitTarget() {
+    if (_targetCount <= 0) return;
+    // The win is declared before the count drops to zero.
+    if (_targetCount == 1) AllGoalTargetHitted();
+    _targetCount -= 1;
+}
+
+void LevelController::AllGoalTargetHitted() {
+    if (isHasCarDestroyed) return;
+    int level = engine::PlayerPrefs::GetInt(SaveKeys::kLevel);
+    if (isLevelBonus) {
+        GameAnalytics::LogLevelBonusPassed(level);
+    } else {
+        GameAnalytics::LogLevelPassed(level);
+    }
+    if (GameController* game = GameController::instance()) game->SetState(GameState::WIN);
+}
+
+void LevelController::OnCarDestroyed() {
+    if (delaySetLoseCoroutine.IsRunning()) return;
+    isHasCarDestroyed = true;
+    delaySetLoseCoroutine = StartCoroutine(delaySetLose());
+}
+
+engine::Routine LevelController::delaySetLose() {
+    int level = engine::PlayerPrefs::GetInt(SaveKeys::kLevel);
+    if (isLevelBonus) {
+        GameAnalytics::LogLevelBonusFailed(level);
+    } else {
+        GameAnalytics::LogLevelFailed(level);
+    }
+    co_await engine::WaitForSeconds(2.0);
+    if (GameController* game = GameController::instance()) game->SetState(GameState::LOSE);
+}
+
+void LevelController::OnCarHitHuman() {
+    for (auto& [goal, spawn] : spawnControllers) {
+        if (engine::GameObject* car = spawn->currentCars.get()) {
+            if (auto* controller = car->GetComponent<CarController>()) controller->StopCar();
+        }
+    }
+}
+
+void LevelController::FixedUpdate() {
+    GameController* game = GameController::instance();
+    if (!game || game->state() != GameState::PLAY) return;
+    if (isHasCarStuck) {
+        if (TimeCD > 0) TimeCD -= engine::Engine::Get().clock().fixedDeltaTime();
+        if (TimeCD <= 0) game->SetRestartButtonShake();
+    } else {
+        game->StopRestartButtonShake();
+    }
+}

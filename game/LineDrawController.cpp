@@ -1,0 +1,172 @@
+#include "game/LineDrawController.h"
+
+#include <string>
+
+#include "analytics/GameAnalytics.h"
+#include "data/SaveKeys.h"
+#include "engine/assets/DataPrefab.h"
+#include "engine/assets/FieldReader.h"
+#include "engine/audio/AudioManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/physics/EdgeCollider2D.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera2D.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/save/PlayerPrefs.h"
+#include "game/GameController.h"
+#include "game/LevelController.h"
+#include "game/LineScript.h"
+#include "shop/ShopController.h"
+
+using engine::Vec2;
+
+namespace {
+
+void PlaySound(const char* name) {
+    if (auto* audio = engine::AudioManager::Instance()) audio->Play(name);
+}
+void StopSound(const char* name) {
+    if (auto* audio = engine::AudioManager::Instance()) audio->Stop(name);
+}
+
+}  // namespace
+
+void LineDrawController::ReadFields(const engine::FieldReader& f) {
+    if (f.Has("linePrefab")) {
+        std::string path = f.String("linePrefab");
+        linePrefab =
+            engine::DataPrefab::Load(engine::DataPrefab::assetDirectory() + "/" + path, path);
+        if (!linePrefab) f.Error("linePrefab", "\"" + path + "\" cannot be loaded");
+    }
+    if (f.Has("noDrawLayer")) noDrawLayer = engine::LayerMask::GetMask(f.StringList("noDrawLayer"));
+    linePointMinDistance = f.Float("linePointMinDistance", linePointMinDistance);
+    lineWidth = f.Float("lineWidth", lineWidth);
+}
+
+void LineDrawController::Awake() {
+    if (linePrefab) return;
+    linePrefab = engine::DataPrefab::Load(
+        engine::DataPrefab::assetDirectory() + "/" + kDefaultLinePrefab, kDefaultLinePrefab);
+}
+
+void LineDrawController::Start() {
+    cantDrawOverLayerIndex = engine::PhysicsLayers::NameToLayer("NoDraw");
+    // Looked up once: the search walks every object, and a long line is many components.
+    if (!cam) cam.reset(engine::Camera2D::main());
+}
+
+void LineDrawController::Update() {
+    GameController* game = GameController::instance();
+    if (engine::Input::GetPointerDownForGame() && game && game->state() == GameState::WAITDRAW &&
+        game->isConnectedInternet()) {
+        BeginDraw();
+    }
+    // After BeginDraw, so that the touch-down point itself is the first point.
+    if (currentDrawLine) Draw();
+    if (engine::Input::GetPointerUp() && isDrawing) EndDraw();
+}
+
+void LineDrawController::BeginDraw() {
+    isDrawing = true;
+    ClearDrawedLine();
+    LineScript* line = CreateLine();
+    currentDrawLine.reset(line);
+    line->UsePhysics(false);
+    PlaySound("Draw");
+    line->pointsMinDistance = linePointMinDistance;
+    line->SetLineWidth(lineWidth);
+    ReportLevelStart();
+    if (GameController* game = GameController::instance()) game->SetTrackLevelPlayed();
+}
+
+void LineDrawController::ReportLevelStart() {
+    int playedLevel = engine::PlayerPrefs::GetInt(SaveKeys::kPlayedLevel);
+    int level = engine::PlayerPrefs::GetInt(SaveKeys::kLevel);
+    bool isRestart = playedLevel == level;
+    LevelController* levelController = LevelController::instance();
+    if (levelController && levelController->isLevelBonus) {
+        GameAnalytics::LogLevelBonusStart(level, isRestart);
+    } else {
+        GameAnalytics::LogLevelStart(level, isRestart);
+    }
+}
+
+LineScript* LineDrawController::CreateLine() {
+    engine::GameObject* go = nullptr;
+    if (linePrefab) go = engine::GameObject::Instantiate(*linePrefab, &transform());
+    LineScript* line = go ? go->GetComponent<LineScript>() : nullptr;
+    if (!line) {
+        // Drawing must never fail for want of a template: a plain line of the same parts.
+        engine::Log::Error(std::string("LineDrawController: the line template ") +
+                           (go ? "has no LineScript" : "is missing") + "; a plain line is used");
+        if (go) engine::GameObject::Destroy(go);
+        go = engine::GameObject::Create("Line", &transform());
+        go->SetTag("Line");
+        go->AddComponent<engine::Rigidbody2D>();
+        go->AddComponent<engine::EdgeCollider2D>();
+        auto* renderer = go->AddComponent<engine::LineRenderer>();
+        renderer->useWorldSpace = false;
+        renderer->numCapVertices = 6;
+        renderer->numCornerVertices = 4;
+        renderer->SetColors(engine::Color::Hex(0x2b2340), engine::Color::Hex(0x2b2340));
+        line = go->AddComponent<LineScript>();
+    }
+    // Local coordinates are world coordinates wherever the controller stands.
+    go->transform().SetPosition({0.0f, 0.0f});
+    go->transform().SetRotation(0.0f);
+    return line;
+}
+
+void LineDrawController::Draw() {
+    LineScript* line = currentDrawLine.get();
+    if (!line) return;
+    engine::Camera2D* camera = cam.get();
+    if (!camera) return;
+    Vec2 p = camera->ScreenToWorld(engine::Input::pointerPosition());
+    // A cast of zero length tests the circle where it stands.
+    engine::RaycastHit2D hit =
+        engine::Physics2D::CircleCast(p, lineWidth / 3.0f, Vec2{0.0f, 0.0f}, 1.0f, noDrawLayer);
+    if (hit) {
+        EndDraw();
+    } else {
+        line->AddPoint(p);
+    }
+}
+
+void LineDrawController::EndDraw() {
+    isDrawing = false;
+    LineScript* line = currentDrawLine.get();
+    if (!line) return;
+    if (line->pointsCount < 2) {
+        engine::GameObject::Destroy(&line->gameObject());
+        currentDrawLine.reset();
+        StopSound("Draw");
+        return;
+    }
+    GameController* game = GameController::instance();
+    if (ShopController* shop = game ? game->shopController : nullptr) {
+        // The trial background lasts until the player commits a line.
+        shop->tryingBackgroundID = 0;
+        shop->isTryingBackground = false;
+    }
+    // Pressure buttons know a finished line by this layer.
+    if (cantDrawOverLayerIndex < 0) {
+        cantDrawOverLayerIndex = engine::PhysicsLayers::NameToLayer("NoDraw");
+    }
+    line->gameObject().SetLayer(cantDrawOverLayerIndex);
+    line->UsePhysics(true);
+    lineDrawed.reset(line);
+    currentDrawLine.reset();
+    StopSound("Draw");
+    if (game) game->SetState(GameState::PLAY);
+}
+
+void LineDrawController::ClearDrawedLine() {
+    if (LineScript* line = lineDrawed.get()) engine::GameObject::Destroy(&line->gameObject());
+    lineDrawed.reset();
+}

@@ -1,0 +1,17 @@
+#include "game/RegisterGameComponents.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/RegisterEngineComponents.h"
+#include "game/LevelController.h"
+#include "game/RegisterHazardComponents.h"
+#include "game/RegisterVehicleComponents.h"
+#include "shop/ButtonFX.h"
+
+void RegisterGameComponents() {
+    engine::RegisterEngineComponents();
+    auto& registry = engine::ComponentRegistry::Instance();
+    registry.Register<LevelController>("LevelController");
+    registry.Register<ButtonFX>("ButtonFX");
+    RegisterVehicleComponents();
+    RegisterHazardComponents();
+}

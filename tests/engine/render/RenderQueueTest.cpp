@@ -1,0 +1,118 @@
+#include "engine/render/RenderQueue.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/render/Image.h"
+#include "engine/render/NullRenderBackend.h"
+
+namespace engine {
+namespace {
+
+// Remembers what it was asked to draw.
+class RecordingBackend : public NullRenderBackend {
+public:
+    struct Call {
+        TextureId texture;
+        BlendMode blend;
+        std::vector<float> xs;  // the x of each triangle's first vertex
+        std::optional<Rect> clip;
+    };
+    std::vector<Call> calls;
+    std::optional<Rect> clip;
+
+    void DrawGeometry(TextureId texture, std::span<const Vertex> v, std::span<const int> idx,
+                      BlendMode blend) override {
+        NullRenderBackend::DrawGeometry(texture, v, idx, blend);
+        Call call{texture, blend, {}, clip};
+        for (size_t i = 0; i < idx.size(); i += 3)
+            call.xs.push_back(v[idx[i]].position.x);
+        calls.push_back(call);
+    }
+    void SetClipRect(Rect r) override { clip = r; }
+    void ClearClipRect() override { clip.reset(); }
+};
+
+void Triangle(RenderQueue& q, RenderKey key, float x, TextureId texture = kNoTexture,
+              BlendMode blend = BlendMode::Alpha, std::optional<Rect> clip = std::nullopt) {
+    const Vertex v[3] = {{{x, 0}, Color::White(), {}},
+                         {{x + 1, 0}, Color::White(), {}},
+                         {{x, 1}, Color::White(), {}}};
+    const int idx[3] = {0, 1, 2};
+    q.Submit(key, texture, v, idx, blend, clip);
+}
+
+TEST(RenderQueueTest, DrawsByLayerThenOrderThenSubmission) {
+    RenderQueue q;
+    RecordingBackend backend;
+    Triangle(q, {1, 0}, 5);
+    Triangle(q, {0, 9}, 3);
+    Triangle(q, {0, -2}, 1);
+    Triangle(q, {0, 9}, 4);
+    Triangle(q, {-1, 100}, 0);
+    Triangle(q, {0, 0}, 2);
+    q.Flush(backend);
+    ASSERT_EQ(backend.calls.size(), 1u);  // one state: one call
+    EXPECT_EQ(backend.calls[0].xs, (std::vector<float>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(q.itemCount(), 0u);
+}
+
+TEST(RenderQueueTest, ChangesOfTextureBlendOrClipSplitTheBatchesInOrder) {
+    RenderQueue q;
+    RecordingBackend backend;
+    Rect clip{10, 10, 50, 50};
+    Triangle(q, {}, 0, 1);
+    Triangle(q, {}, 1, 1);
+    Triangle(q, {}, 2, 2);
+    Triangle(q, {}, 3, 2, BlendMode::Additive);
+    Triangle(q, {}, 4, 2, BlendMode::Additive, clip);
+    Triangle(q, {}, 5, 1);
+    q.Flush(backend);
+    ASSERT_EQ(backend.calls.size(), 5u);
+    EXPECT_EQ(backend.calls[0].xs, (std::vector<float>{0, 1}));
+    EXPECT_EQ(backend.calls[1].texture, 2u);
+    EXPECT_EQ(backend.calls[2].blend, BlendMode::Additive);
+    EXPECT_EQ(backend.calls[3].clip, clip);
+    EXPECT_FALSE(backend.calls[4].clip.has_value());
+    EXPECT_FALSE(backend.clip.has_value()) << "the clip is cleared after the flush";
+}
+
+TEST(RenderQueueTest, UnsortedFlushKeepsSubmissionOrder) {
+    RenderQueue q;
+    RecordingBackend backend;
+    Triangle(q, {5, 5}, 0);
+    Triangle(q, {0, 0}, 1);
+    q.Flush(backend, /*sort=*/false);
+    EXPECT_EQ(backend.calls[0].xs, (std::vector<float>{0, 1}));
+}
+
+TEST(RenderBackendImageTest, UploadsOnFirstUseAndAgainOnlyWhenTheImageChanges) {
+    NullRenderBackend backend;
+    Image image(4, 4);
+    TextureId id = backend.TextureFor(image);
+    EXPECT_NE(id, kNoTexture);
+    EXPECT_EQ(backend.TextureFor(image), id);
+    EXPECT_EQ(backend.textureUploadCount(), 1);
+    image.SetPixel(0, 0, Color::Black());
+    image.MarkChanged();
+    EXPECT_EQ(backend.TextureFor(image), id);
+    EXPECT_EQ(backend.textureUploadCount(), 2);
+    EXPECT_EQ(backend.TextureFor(Image{}), kNoTexture);
+    backend.ForgetImage(image.id());
+    EXPECT_EQ(backend.liveTextures(), 0u);
+}
+
+TEST(RenderBackendImageTest, TexturesNotAskedForAWhileAreDropped) {
+    NullRenderBackend backend;
+    Image kept(2, 2), dropped(2, 2);
+    backend.TextureFor(kept);
+    backend.TextureFor(dropped);
+    for (int frame = 0; frame < 600; ++frame) {
+        backend.BeginFrame(Color::Black());
+        backend.TextureFor(kept);
+    }
+    EXPECT_EQ(backend.cachedImageTextures(), 1u);
+    EXPECT_EQ(backend.liveTextures(), 1u);
+}
+
+}  // namespace
+}  // namespace engine

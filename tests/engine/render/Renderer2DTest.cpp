@@ -1,0 +1,190 @@
+#include "engine/render/Renderer2D.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/render/Image.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/SoftwareRenderBackend.h"
+#include "engine/render/SpriteRenderer.h"
+#include "tests/engine/render/RenderTestSupport.h"
+
+namespace engine {
+namespace {
+
+using render_test::Near;
+
+// A UI stand-in: a flat rectangle in canvas pixels.
+class CanvasRect : public Renderer {
+public:
+    Rect rect;
+    Color color;
+    RenderSpace space() const override { return RenderSpace::Canvas; }
+    void Draw(RenderContext& ctx) override {
+        const Vertex v[4] = {{{rect.x, rect.y}, color, {}},
+                             {{rect.right(), rect.y}, color, {}},
+                             {{rect.right(), rect.bottom()}, color, {}},
+                             {{rect.x, rect.bottom()}, color, {}}};
+        const int indices[6] = {0, 1, 2, 0, 2, 3};
+        ctx.SubmitCanvas(kNoTexture, v, indices);
+    }
+};
+
+class Renderer2DTest : public render_test::RenderFixture {
+protected:
+    Renderer2DTest() : renderer_(null_, *sprites_) {
+        red_ = sprites_->AddSvg(render_test::Info("red", {1, 1}), render_test::SolidSvg("#ff0000"));
+        blue_ =
+            sprites_->AddSvg(render_test::Info("blue", {2, 2}), render_test::SolidSvg("#0000ff"));
+    }
+    SpriteRenderer* AddSprite(const Sprite& sprite, Vec2 at, int layer = 0, int order = 0) {
+        auto* r = GameObject::Create(sprite.name())->AddComponent<SpriteRenderer>();
+        r->sprite = sprite;
+        r->sortingLayer = layer;
+        r->sortingOrder = order;
+        r->transform().SetPosition(at);
+        return r;
+    }
+    Color Pixel(Vec2 world) {
+        Vec2 p = camera_->WorldToScreen(world);
+        return shot_.PixelAt(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+
+    NullRenderBackend null_;
+    SoftwareRenderBackend shot_;
+    Renderer2D renderer_;
+    Sprite red_, blue_;
+};
+
+TEST_F(Renderer2DTest, ScreenshotShowsSpriteLineAndParticlesWhereTheCameraPutsThem) {
+    ASSERT_TRUE(shot_.ok());
+    AddSprite(red_, {2.0f, 3.0f});
+
+    auto* line = GameObject::Create("line")->AddComponent<LineRenderer>();
+    line->SetWidth(0.3f, 0.3f);
+    line->SetColors(Color::Hex(0x0000ff), Color::Hex(0x0000ff));
+    line->numCapVertices = 4;
+    line->AddPosition({-4.0f, -2.0f});
+    line->AddPosition({0.0f, -2.0f});
+    line->AddPosition({4.0f, -2.0f});
+
+    ParticleSettings green;
+    green.playOnAwake = false;
+    green.startSpeed = 0.0f;
+    green.startSize = 0.6f;
+    green.startColors = {Color::Hex(0x00ff00)};
+    green.shape = EmitterShape::Point;
+    green.look = ParticleLook::Disc;
+    auto* particles = GameObject::Create("fx")->AddComponent<ParticleSystem>(green);
+    particles->transform().SetPosition({-3.0f, 5.0f});
+    particles->Emit(5);
+
+    renderer_.DrawFrame(shot_);
+
+    EXPECT_TRUE(Near(Pixel({2.0f, 3.0f}), Color::Hex(0xff0000)));
+    EXPECT_TRUE(Near(Pixel({2.45f, 3.45f}), Color::Hex(0xff0000)));
+    EXPECT_TRUE(Near(Pixel({2.6f, 3.0f}), camera_->backgroundColor)) << "beyond the sprite";
+    for (float x : {-3.9f, -1.0f, 0.0f, 2.5f, 3.9f}) {
+        EXPECT_TRUE(Near(Pixel({x, -2.0f}), Color::Hex(0x0000ff))) << "on the line at x " << x;
+        EXPECT_TRUE(Near(Pixel({x, -2.25f}), camera_->backgroundColor))
+            << "under the line at x " << x;
+    }
+    EXPECT_TRUE(Near(Pixel({4.1f, -2.0f}), Color::Hex(0x0000ff))) << "the round cap";
+    EXPECT_TRUE(Near(Pixel({-3.0f, 5.0f}), Color::Hex(0x00ff00)));
+    EXPECT_TRUE(Near(shot_.PixelAt(5, 1900), camera_->backgroundColor));
+}
+
+TEST_F(Renderer2DTest, LineEdgesAreBlendedNotStepped) {
+    auto* line = GameObject::Create("line")->AddComponent<LineRenderer>();
+    line->SetWidth(0.3f, 0.3f);
+    line->SetColors(Color::Black(), Color::Black());
+    // Centred on canvas row 960.5, 15 px half width: the edge runs through the middle of
+    // pixel row 975.
+    line->SetPositions(std::vector<Vec2>{{-4.0f, -0.005f}, {4.0f, -0.005f}});
+    renderer_.DrawFrame(shot_);
+    Color edge = shot_.PixelAt(540, 975);
+    Color bg = camera_->backgroundColor;
+    EXPECT_GT(edge.r, 0.1f * bg.r);
+    EXPECT_LT(edge.r, 0.9f * bg.r);
+    EXPECT_TRUE(Near(shot_.PixelAt(540, 973), Color::Black()));
+    EXPECT_TRUE(Near(shot_.PixelAt(540, 977), bg));
+}
+
+TEST_F(Renderer2DTest, SortsByLayerThenOrderThenCreationAndDrawsTheCanvasLast) {
+    AddSprite(blue_, {0, 0}, /*layer=*/1, /*order=*/0);
+    AddSprite(red_, {0, 0}, /*layer=*/0, /*order=*/50);  // lower layer: under blue
+    AddSprite(red_, {1.5f, 0}, 0, 2);
+    AddSprite(blue_, {1.5f, 0}, 0, 1);  // lower order: under that red
+    AddSprite(blue_, {-1.5f, 0}, 0, 0);
+    AddSprite(red_, {-1.5f, 0}, 0, 0);  // same keys: the later one on top
+    auto* ui = GameObject::Create("panel")->AddComponent<CanvasRect>();
+    ui->rect = {0, 0, 100, 100};
+    ui->color = Color::Hex(0xffff00);
+    ui->sortingLayer = -100;  // UI never goes under the world, whatever its layer
+    AddSprite(blue_, camera_->ScreenToWorld({50, 50}), 100, 100);
+
+    renderer_.DrawFrame(shot_);
+    EXPECT_TRUE(Near(Pixel({0, 0}), Color::Hex(0x0000ff)));
+    EXPECT_TRUE(Near(Pixel({1.5f, 0}), Color::Hex(0xff0000)));
+    EXPECT_TRUE(Near(Pixel({-1.5f, 0}), Color::Hex(0xff0000)));
+    EXPECT_TRUE(Near(shot_.PixelAt(50, 50), Color::Hex(0xffff00)));
+}
+
+TEST_F(Renderer2DTest, InactiveAndDisabledRenderersDrawNothing) {
+    AddSprite(red_, {0, 0})->SetEnabled(false);
+    AddSprite(red_, {2, 0})->gameObject().SetActive(false);
+    renderer_.DrawFrame(shot_);
+    EXPECT_TRUE(Near(Pixel({0, 0}), camera_->backgroundColor));
+    EXPECT_TRUE(Near(Pixel({2, 0}), camera_->backgroundColor));
+    EXPECT_EQ(renderer_.lastFrame().renderers, 0);
+}
+
+TEST_F(Renderer2DTest, ABrokenSvgLogsOneErrorAndDrawsAMagentaPlaceholder) {
+    Sprite broken = sprites_->AddSvg(render_test::Info("broken_art", {1, 1}), "<svg><rect");
+    AddSprite(broken, {0, 0});
+    renderer_.DrawFrame(shot_);
+    renderer_.DrawFrame(shot_);
+    EXPECT_EQ(render_test::ErrorsContaining("broken_art"), 1);
+    EXPECT_TRUE(Near(Pixel({0, 0}), Color::Hex(0xff00ff)));
+}
+
+TEST_F(Renderer2DTest, FollowsTheCameraAndItsZoom) {
+    AddSprite(red_, {20.0f, 0.0f});
+    camera_->transform().SetPosition({20.0f, 0.0f});
+    camera_->orthographicSize = 4.8f;  // 200 px per metre
+    renderer_.DrawFrame(shot_);
+    EXPECT_TRUE(Near(shot_.PixelAt(540, 960), Color::Hex(0xff0000)));
+    EXPECT_TRUE(Near(shot_.PixelAt(540 + 95, 960), Color::Hex(0xff0000)));
+    EXPECT_TRUE(Near(shot_.PixelAt(540 + 105, 960), camera_->backgroundColor));
+}
+
+TEST_F(Renderer2DTest, SpritesAreRasterisedAtTheirDrawnPixelSize) {
+    AddSprite(red_, {0, 0});  // 1 m = 100 canvas px
+    renderer_.DrawFrame(null_);
+    renderer_.DrawFrame(null_);
+    EXPECT_EQ(sprites_->rasterisations(), 1);
+    // A GPU-style backend takes the size bucket above the drawn size.
+    EXPECT_EQ(sprites_->Raster(red_, 100.0f)->width(), SpriteLibrary::BucketPixels(100.0f));
+    // Software renderers get rasters of the exact drawn size: a quarter-size output, 25 px.
+    SoftwareRenderBackend small(270, 480);
+    renderer_.DrawFrame(small);
+    renderer_.DrawFrame(small);
+    EXPECT_EQ(sprites_->rasterisations(), 2);
+    EXPECT_EQ(sprites_->Raster(red_, 25.0f, /*exact=*/true)->width(), 25);
+    EXPECT_EQ(sprites_->rasterisations(), 2);
+}
+
+TEST_F(Renderer2DTest, HeadlessFramesRasteriseNothingButScreenshotsStillDraw) {
+    AddSprite(red_, {0, 0});
+    engine_.AddSystem(&renderer_);
+    Frames(3);
+    EXPECT_EQ(sprites_->rasterisations(), 0);
+    renderer_.DrawFrame(shot_);
+    EXPECT_TRUE(Near(Pixel({0, 0}), Color::Hex(0xff0000)));
+    engine_.RemoveSystem(&renderer_);
+}
+
+}  // namespace
+}  // namespace engine
