@@ -8,5 +8,9 @@ AdsMediationController& AdsMediationController::Instance() {
 // With no adapter attached nothing loads, so nothing is ever available.
 void AdsMediationController::InitInterstitial() {}
 void AdsMediationController::InitRewardedAds() {}
-bool AdsMediationController::IsRewardedAvailable() const { return false; }
-bool AdsMediationController::IsInterstitialAvailable() const { return false; }
+bool AdsMediationController::IsRewardedAvailable() const {
+    return false;
+}
+bool AdsMediationController::IsInterstitialAvailable() const {
+    return false;
+}

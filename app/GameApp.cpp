@@ -24,7 +24,6 @@
 #include "engine/render/Renderer2D.h"
 #include "engine/render/SdlPlatformEvents.h"
 #include "engine/render/SdlRenderBackend.h"
-#include "engine/render/SpriteLibrary.h"
 #include "engine/save/PlayerPrefs.h"
 #include "engine/save/SqliteKeyValueStore.h"
 #include "engine/tween/TweenManager.h"
@@ -33,6 +32,7 @@
 #include "game/RegisterGameComponents.h"
 #include "platform/LocalAnalyticsStack.h"
 #include "platform/LocalServices.h"
+#include "tools/PhysicsDemo.h"
 
 GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
 
@@ -47,6 +47,7 @@ GameApp::~GameApp() {
     analytics_.reset();
     services_.reset();
     assets_.reset();
+    if (ui_) engine_->RemoveSystem(ui_.get());
     ui_.reset();
     engine::Input::Install(nullptr);
     input_.reset();
@@ -103,12 +104,14 @@ bool GameApp::Boot(std::string& error) {
     input_ = std::make_unique<engine::InputState>();
     engine::Input::Install(input_.get());
     engine_->AddSystem(input_.get());
+    // The UI reads the frame's input, so it polls right after the input state applies it.
     ui_ = std::make_unique<engine::UiEventSystem>();
+    engine_->AddSystem(ui_.get());
 
     engine::DataPrefab::SetLayerResolver(
         [](const std::string& name) { return engine::PhysicsLayers::NameToLayer(name); });
-    assets_ = std::make_unique<engine::AssetStore>(PLUMORA_ASSET_DIR,
-                                                   std::string(PLUMORA_ASSET_DIR) + "/catalogue.json");
+    assets_ = std::make_unique<engine::AssetStore>(
+        PLUMORA_ASSET_DIR, std::string(PLUMORA_ASSET_DIR) + "/catalogue.json");
     assets_->Initialize();
 
     services_ = std::make_unique<platform::LocalServices>(*time_);
@@ -122,8 +125,6 @@ bool GameApp::Boot(std::string& error) {
     physics_ = std::make_unique<engine::PhysicsWorld2D>();
     tweens_ = std::make_unique<engine::TweenManager>();
 
-    engine::SpriteLibrary::Shared().LoadManifest(std::string(PLUMORA_ASSET_DIR) +
-                                                 "/art/sprites.json");
     if (options_.headless) {
         nullBackend_ = std::make_unique<engine::NullRenderBackend>();
         renderer_ = std::make_unique<engine::Renderer2D>(*nullBackend_);
@@ -146,7 +147,15 @@ bool GameApp::Boot(std::string& error) {
 
     RegisterGameComponents();
     GameSceneBuilder::RegisterScenes(engine_->scenes());
-    engine_->scenes().LoadSceneNow(GameSceneBuilder::kGameSceneIndex);
+    PhysicsDemo::RegisterScene(engine_->scenes());
+    if (options_.demo.empty()) {
+        engine_->scenes().LoadSceneNow(GameSceneBuilder::kGameSceneIndex);
+    } else if (options_.demo == "physics") {
+        engine_->scenes().LoadSceneNow(PhysicsDemo::kSceneIndex);
+    } else {
+        error = "unknown demo \"" + options_.demo + "\" (there is: physics)";
+        return false;
+    }
     return true;
 }
 

@@ -35,7 +35,8 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 bool ReadPoint(const json& req, engine::Vec2& out, std::string& error) {
-    if (!req.contains("x") || !req["x"].is_number() || !req.contains("y") || !req["y"].is_number()) {
+    if (!req.contains("x") || !req["x"].is_number() || !req.contains("y") ||
+        !req["y"].is_number()) {
         error = "\"x\" and \"y\" must be numbers";
         return false;
     }
@@ -99,7 +100,8 @@ json ObjectInfo(engine::GameObject& go) {
     }
     info["scale"] = go.transform().localScale().x;
     if (auto* text = go.GetComponent<engine::Text>()) info["text"] = text->text;
-    if (auto* button = go.GetComponent<engine::Button>()) info["interactable"] = button->interactable;
+    if (auto* button = go.GetComponent<engine::Button>())
+        info["interactable"] = button->interactable;
     if (auto* image = go.GetComponent<engine::UiImage>()) {
         if (image->type == engine::ImageType::Filled) info["fill"] = image->fillAmount;
     }
@@ -214,7 +216,8 @@ void AddGameDriverCommands(HeadlessDriver& driver, GameApp& app) {
         return true;
     });
     driver.AddCommand("key", [&driver](const json& req, json&, std::string& error) {
-        if (!req.contains("key") || !req["key"].is_string() || req["key"].get<std::string>().empty()) {
+        if (!req.contains("key") || !req["key"].is_string() ||
+            req["key"].get<std::string>().empty()) {
             error = "\"key\" must be a key name such as \"Escape\"";
             return false;
         }
@@ -296,7 +299,8 @@ void AddGameDriverCommands(HeadlessDriver& driver, GameApp& app) {
         return true;
     });
     driver.AddCommand("screenshot", [&app](const json& req, json& answer, std::string& error) {
-        if (!req.contains("path") || !req["path"].is_string() || req["path"].get<std::string>().empty()) {
+        if (!req.contains("path") || !req["path"].is_string() ||
+            req["path"].get<std::string>().empty()) {
             error = "\"path\" must be a file name";
             return false;
         }
@@ -333,8 +337,8 @@ void AddGameDriverCommands(HeadlessDriver& driver, GameApp& app) {
         answer["timeScale"] = engine::Engine::Get().clock().timeScale();
         json cars = json::array();
         for (CarController* car : engine::GameObject::FindObjectsOfType<CarController>()) {
-            engine::Vec2 p = car->bodyRig ? car->bodyRig->transform().position()
-                                          : car->transform().position();
+            engine::Vec2 p =
+                car->bodyRig ? car->bodyRig->transform().position() : car->transform().position();
             // A destroyed car hides its body behind the explosion.
             bool destroyed = car->carBody && !car->carBody->activeSelf();
             json entry;
@@ -373,12 +377,15 @@ void AddGameDriverCommands(HeadlessDriver& driver, GameApp& app) {
             error = "\"name\" must be an object name";
             return false;
         }
-        engine::GameObject* go = engine::GameObject::FindIncludingInactive(req["name"].get<std::string>());
+        engine::GameObject* go =
+            engine::GameObject::FindIncludingInactive(req["name"].get<std::string>());
         if (!go) {
             error = "no object named " + req["name"].get<std::string>();
             return false;
         }
-        for (auto& [key, value] : ObjectInfo(*go).items()) answer[key] = value;
+        json info = ObjectInfo(*go);
+        for (auto& [key, value] : info.items())
+            answer[key] = value;
         return true;
     });
     driver.AddQuery("audio", [](const json&, json& answer, std::string&) {

@@ -7,6 +7,7 @@
 #include "analytics/RemoteConfigManager.h"
 #include "data/SaveKeys.h"
 #include "data/SettingController.h"
+#include "endgame/ConfirmPopupController.h"
 #include "endgame/EndgameController.h"
 #include "engine/app/Application.h"
 #include "engine/assets/AssetStore.h"
@@ -20,13 +21,12 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "shop/ButtonFX.h"
-#include "shop/ButtonChangeState.h"
-#include "endgame/ConfirmPopupController.h"
 #include "game/LevelController.h"
 #include "game/LineDrawController.h"
 #include "game/LineScript.h"
 #include "shop/BackgroundData.h"
+#include "shop/ButtonChangeState.h"
+#include "shop/ButtonFX.h"
 #include "shop/ShopController.h"
 #include "tools/Debug.h"
 
@@ -144,8 +144,12 @@ void GameController::SetIsPlayAds(bool value) {
 
 // --- Saved values ---
 
-int32_t GameController::currentLevel() const { return PlayerPrefs::GetInt(SaveKeys::kLevel); }
-void GameController::SetCurrentLevel(int32_t level) { PlayerPrefs::SetInt(SaveKeys::kLevel, level); }
+int32_t GameController::currentLevel() const {
+    return PlayerPrefs::GetInt(SaveKeys::kLevel);
+}
+void GameController::SetCurrentLevel(int32_t level) {
+    PlayerPrefs::SetInt(SaveKeys::kLevel, level);
+}
 int32_t GameController::currentMaxLevelPlayed() const {
     return PlayerPrefs::GetInt(SaveKeys::kPlayedLevel);
 }
@@ -164,12 +168,15 @@ int32_t GameController::totalRewardedAds() const {
 void GameController::SetTotalRewardedAds(int32_t count) {
     PlayerPrefs::SetInt(SaveKeys::kTotalRewardedAds, count);
 }
-int32_t GameController::rateGame() const { return PlayerPrefs::GetInt(SaveKeys::kRate); }
-void GameController::SetRateGame(int32_t stars) { PlayerPrefs::SetInt(SaveKeys::kRate, stars); }
+int32_t GameController::rateGame() const {
+    return PlayerPrefs::GetInt(SaveKeys::kRate);
+}
+void GameController::SetRateGame(int32_t stars) {
+    PlayerPrefs::SetInt(SaveKeys::kRate, stars);
+}
 
 bool GameController::isConnectedInternet() const {
-    return engine::Application::internetReachability() !=
-           engine::NetworkReachability::NotReachable;
+    return engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
 }
 
 void GameController::CheckPlayerPref() {
@@ -182,12 +189,8 @@ void GameController::CheckPlayerPref() {
         PlayerPrefs::SetInt(SaveKeys::kPlayedLevel, PlayerPrefs::GetInt(SaveKeys::kLevel) - 1);
     }
     const std::pair<std::string_view, int32_t> defaults[] = {
-        {SaveKeys::kSound, 1},
-        {SaveKeys::kVibrate, 1},
-        {SaveKeys::kCoin, 0},
-        {SaveKeys::kTotalInterAds, 0},
-        {SaveKeys::kTotalRewardedAds, 0},
-        {SaveKeys::kRate, 0},
+        {SaveKeys::kSound, 1},         {SaveKeys::kVibrate, 1},          {SaveKeys::kCoin, 0},
+        {SaveKeys::kTotalInterAds, 0}, {SaveKeys::kTotalRewardedAds, 0}, {SaveKeys::kRate, 0},
     };
     for (const auto& [key, value] : defaults) {
         if (!PlayerPrefs::HasKey(key)) PlayerPrefs::SetInt(key, value);
@@ -325,7 +328,8 @@ void GameController::ShopButtonClick() {
         ShowShop();
         return;
     }
-    ads->ShowInterAds("Shop_Open", [this] { ShowShop(); }, [this] { ShowShop(); });
+    ads->ShowInterAds(
+        "Shop_Open", [this] { ShowShop(); }, [this] { ShowShop(); });
 }
 
 void GameController::ShowShop() {
@@ -387,7 +391,9 @@ void GameController::SetupScene(bool isWaitAds) {
     c_SetupScene = StartCoroutine(CoroutineSetupScene(isWaitAds));
 }
 
-bool GameController::isNextLevelBonus() const { return (currentLevel() + 1) % 10 == 0; }
+bool GameController::isNextLevelBonus() const {
+    return (currentLevel() + 1) % 10 == 0;
+}
 
 engine::Routine GameController::CoroutineSetupScene(bool isWaitAds) {
     StopRestartButtonShake();
@@ -398,22 +404,22 @@ engine::Routine GameController::CoroutineSetupScene(bool isWaitAds) {
     auto* store = engine::AssetStore::Instance();
     engine::Ref<GameController> self(this);
     if (store) {
-        store->LoadResourceLocationsAsync(address, [self, address, isWaitAds](
-                                                       std::vector<std::string> locations) {
-            GameController* game = self.get();
-            if (!game) return;
-            if (locations.empty()) {
-                // The level after the last one does not exist: play goes on from level 1.
-                game->SetCurrentLevel(1);
-                game->c_SetupScene.Stop();
-                game->OnStateLoading();
-                return;
-            }
-            engine::AssetStore::Instance()->LoadAssetAsync(
-                address, [self, isWaitAds](engine::AssetLoadResult result) {
-                    if (GameController* g = self.get()) g->SetLevel(result, isWaitAds);
-                });
-        });
+        store->LoadResourceLocationsAsync(
+            address, [self, address, isWaitAds](std::vector<std::string> locations) {
+                GameController* game = self.get();
+                if (!game) return;
+                if (locations.empty()) {
+                    // The level after the last one does not exist: play goes on from level 1.
+                    game->SetCurrentLevel(1);
+                    game->c_SetupScene.Stop();
+                    game->OnStateLoading();
+                    return;
+                }
+                engine::AssetStore::Instance()->LoadAssetAsync(
+                    address, [self, isWaitAds](engine::AssetLoadResult result) {
+                        if (GameController* g = self.get()) g->SetLevel(result, isWaitAds);
+                    });
+            });
     }
     // The rest happens in the completion handlers; the handle marks the load as in progress
     // until SetLevel (or a failure path) clears it.
@@ -430,20 +436,20 @@ void GameController::SetupBonusScene(bool isWaitAds) {
     auto* store = engine::AssetStore::Instance();
     if (!store) return;
     engine::Ref<GameController> self(this);
-    store->LoadResourceLocationsAsync(address, [self, address, bonus,
-                                                isWaitAds](std::vector<std::string> locations) {
-        GameController* game = self.get();
-        if (!game) return;
-        if (locations.empty()) {
-            game->c_SetupScene.Stop();
-            Debug::Log("get Level bonus Failed:" + std::to_string(bonus));
-            return;
-        }
-        engine::AssetStore::Instance()->LoadAssetAsync(
-            address, [self, bonus, isWaitAds](engine::AssetLoadResult result) {
-                if (GameController* g = self.get()) g->SetLevelBonus(result, bonus, isWaitAds);
-            });
-    });
+    store->LoadResourceLocationsAsync(
+        address, [self, address, bonus, isWaitAds](std::vector<std::string> locations) {
+            GameController* game = self.get();
+            if (!game) return;
+            if (locations.empty()) {
+                game->c_SetupScene.Stop();
+                Debug::Log("get Level bonus Failed:" + std::to_string(bonus));
+                return;
+            }
+            engine::AssetStore::Instance()->LoadAssetAsync(
+                address, [self, bonus, isWaitAds](engine::AssetLoadResult result) {
+                    if (GameController* g = self.get()) g->SetLevelBonus(result, bonus, isWaitAds);
+                });
+        });
 }
 
 void GameController::SetLevel(const engine::AssetLoadResult& result, bool isWaitAds) {
@@ -516,8 +522,9 @@ void GameController::ApplyBackgrounds() {
             showPurchase(trial);
         }
     }
-    std::stable_sort(backgroundPair.begin(), backgroundPair.end(),
-                     [](const Background& a, const Background& b) { return a.levelMin < b.levelMin; });
+    std::stable_sort(
+        backgroundPair.begin(), backgroundPair.end(),
+        [](const Background& a, const Background& b) { return a.levelMin < b.levelMin; });
     int level = currentLevel();
     for (const Background& pair : backgroundPair) {
         if (pair.levelMin <= level && level <= pair.levelMax) {
@@ -635,9 +642,15 @@ void GameController::OnNoInternet(bool isConnect) {
     }
 }
 
-void GameController::ShowNoInternetPanel() { Show(NoInternetPanel, true); }
-void GameController::HideNoInternetPanel() { Show(NoInternetPanel, false); }
+void GameController::ShowNoInternetPanel() {
+    Show(NoInternetPanel, true);
+}
+void GameController::HideNoInternetPanel() {
+    Show(NoInternetPanel, false);
+}
 
 // Nothing raises onFailedShowAds; a second check against an outside address would send
 // traffic off this machine, so it reports the platform's reachability instead.
-void GameController::OnShowAdsFailed() { onNoInternet.Invoke(isConnectedInternet()); }
+void GameController::OnShowAdsFailed() {
+    onNoInternet.Invoke(isConnectedInternet());
+}

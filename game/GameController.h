@@ -106,7 +106,7 @@ public:
 
     // --- Fields (set by the scene builder) ---
     bool isFiredConfetties = false;
-    float timePauseApp = 0.0f;       // real seconds since start at the last pause; 0 otherwise
+    float timePauseApp = 0.0f;         // real seconds since start at the last pause; 0 otherwise
     bool shouldShowResumeAds = false;  // true once a level load was first requested
     std::vector<engine::ParticleSystem*> screenConfetties;
     float confettiTotalFireTime = 1.5f;  // seconds over which the screen confetti fire

@@ -27,6 +27,8 @@
 #include "shop/ButtonChangeState.h"
 #include "shop/ButtonFX.h"
 #include "shop/ShopController.h"
+#include "startup/SDKInitializer.h"
+#include "startup/ZarvoGameSDK.h"
 
 using engine::Button;
 using engine::Color;
@@ -93,7 +95,8 @@ void GameSceneBuilder::ReadConfig(GameController& game, const std::string& path)
         size_t i = 0;
         for (const auto& entry : doc["backgroundPair"]) {
             Background b;
-            if (!entry.is_object() || !entry.value("levelMin", nlohmann::json()).is_number_integer() ||
+            if (!entry.is_object() ||
+                !entry.value("levelMin", nlohmann::json()).is_number_integer() ||
                 !entry.value("levelMax", nlohmann::json()).is_number_integer()) {
                 engine::Log::Error(path + ": backgroundPair[" + std::to_string(i) +
                                    "]: needs whole numbers levelMin and levelMax");
@@ -110,7 +113,8 @@ void GameSceneBuilder::ReadConfig(GameController& game, const std::string& path)
     }
     if (doc.contains("tileSetMaps") && doc["tileSetMaps"].is_array()) {
         for (const auto& name : doc["tileSetMaps"]) {
-            auto set = name.is_string() ? engine::TileSet::Ground(name.get<std::string>()) : nullptr;
+            auto set =
+                name.is_string() ? engine::TileSet::Ground(name.get<std::string>()) : nullptr;
             if (set) {
                 game.tileSetMaps.push_back(set);
             } else {
@@ -125,8 +129,10 @@ void GameSceneBuilder::BuildWorld(GameController& game) {
     camera->AddComponent<engine::Camera2D>();
 
     GameObject* background = GameObject::Create("Background");
-    std::string first = game.backgroundPair.empty() ? "bg_meadow_l1" : game.backgroundPair[0].backgroundL1;
-    std::string second = game.backgroundPair.empty() ? "bg_meadow_l2" : game.backgroundPair[0].backgroundL2;
+    std::string first =
+        game.backgroundPair.empty() ? "bg_meadow_l1" : game.backgroundPair[0].backgroundL1;
+    std::string second =
+        game.backgroundPair.empty() ? "bg_meadow_l2" : game.backgroundPair[0].backgroundL2;
     game.backGroundL1 = BackgroundLayer("backGroundL1", background->transform(), first, 0);
     game.backGroundL2 = BackgroundLayer("backGroundL2", background->transform(), second, 1);
     game.backGroundPurchaseL1 =
@@ -139,8 +145,8 @@ void GameSceneBuilder::BuildWorld(GameController& game) {
     game.LevelSpawnLocaltion = &GameObject::Create("LevelSpawnLocaltion")->transform();
 
     GameObject* confetti = GameObject::Create("screenConfetties");
-    const Vec2 spots[] = {{-3.6f, kViewHeight * 0.5f}, {0.0f, kViewHeight * 0.5f + 0.5f},
-                          {3.6f, kViewHeight * 0.5f}};
+    const Vec2 spots[] = {
+        {-3.6f, kViewHeight * 0.5f}, {0.0f, kViewHeight * 0.5f + 0.5f}, {3.6f, kViewHeight * 0.5f}};
     int index = 0;
     for (Vec2 spot : spots) {
         GameObject* go =
@@ -158,6 +164,9 @@ void GameSceneBuilder::BuildWorld(GameController& game) {
 
 void GameSceneBuilder::BuildControllers(GameController& game) {
     Transform& root = game.transform();
+    // The services start from these two, in their own order, beside the game.
+    GameObject::Create("SDKInitializer")->AddComponent<Rampline::SDKInitializer>();
+    GameObject::Create("ZarvoGameSDK")->AddComponent<ZarvoFoundation::ZarvoGameSDK>();
     game.drawController =
         GameObject::Create("drawController", &root)->AddComponent<LineDrawController>();
     GameObject* shop = GameObject::Create("shopController", &root);
@@ -168,8 +177,8 @@ void GameSceneBuilder::BuildControllers(GameController& game) {
         GameObject::Create("settingController", &root)->AddComponent<SettingController>();
     game.endgameController =
         GameObject::Create("endgameController", &root)->AddComponent<EndgameController>();
-    game.confirmPopupController = GameObject::Create("confirmPopupController", &root)
-                                      ->AddComponent<ConfirmPopupController>();
+    game.confirmPopupController =
+        GameObject::Create("confirmPopupController", &root)->AddComponent<ConfirmPopupController>();
 }
 
 GameObject* GameSceneBuilder::Panel(const std::string& name, Transform& parent) {
@@ -238,13 +247,11 @@ void GameSceneBuilder::BuildCanvas(GameController& game) {
 
     game.levelText = Label("levelText", ui, "Level 1", 72);
     RectTransform::Of(game.levelText->gameObject()).SetPinned({0.5f, 1}, {520, 110}, {0, -130});
-    game.levelText->gameObject().AddComponent<engine::Outline>()->effectColor =
-        kInk;
+    game.levelText->gameObject().AddComponent<engine::Outline>()->effectColor = kInk;
     game.secondaryCustomText = Label("secondaryCustomText", ui, "", 48);
     RectTransform::Of(game.secondaryCustomText->gameObject())
         .SetPinned({0.5f, 1}, {960, 200}, {0, -300});
-    game.secondaryCustomText->gameObject().AddComponent<engine::Outline>()->effectColor =
-        kInk;
+    game.secondaryCustomText->gameObject().AddComponent<engine::Outline>()->effectColor = kInk;
 
     // The skip offer along the bottom.
     game.PanelSkipLevel = Panel("PanelSkipLevel", ui);
@@ -260,14 +267,12 @@ void GameSceneBuilder::BuildCanvas(GameController& game) {
     game.noAdsAvailableText = Label("noAdsAvailableText", ui, "No video available right now", 52);
     RectTransform::Of(game.noAdsAvailableText->gameObject())
         .SetPinned({0.5f, 0.5f}, {960, 140}, {0, 200});
-    game.noAdsAvailableText->gameObject().AddComponent<engine::Outline>()->effectColor =
-        kInk;
+    game.noAdsAvailableText->gameObject().AddComponent<engine::Outline>()->effectColor = kInk;
     game.failedRewardAdsText =
         Label("failedRewardAdsText", ui, "Watch the whole video to get the reward", 52);
     RectTransform::Of(game.failedRewardAdsText->gameObject())
         .SetPinned({0.5f, 0.5f}, {960, 140}, {0, 60});
-    game.failedRewardAdsText->gameObject().AddComponent<engine::Outline>()->effectColor =
-        kInk;
+    game.failedRewardAdsText->gameObject().AddComponent<engine::Outline>()->effectColor = kInk;
 
     // No network: a dim cover with a message.
     game.NoInternetPanel = Panel("NoInternetPanel", ui);
@@ -290,9 +295,11 @@ void GameSceneBuilder::BuildCanvas(GameController& game) {
     popup->headerText->color = kInk;
     RectTransform::Of(popup->headerText->gameObject()).SetPinned({0.5f, 1}, {760, 320}, {0, -220});
     popup->confirmButton = PillButton("confirmButton", box->transform(), "btn_green", "Yes");
-    RectTransform::Of(popup->confirmButton->gameObject()).SetPinned({0.5f, 0}, {360, 140}, {-200, 130});
+    RectTransform::Of(popup->confirmButton->gameObject())
+        .SetPinned({0.5f, 0}, {360, 140}, {-200, 130});
     popup->cancelButton = PillButton("cancelButton", box->transform(), "btn_red", "No");
-    RectTransform::Of(popup->cancelButton->gameObject()).SetPinned({0.5f, 0}, {360, 140}, {200, 130});
+    RectTransform::Of(popup->cancelButton->gameObject())
+        .SetPinned({0.5f, 0}, {360, 140}, {200, 130});
     confirm->SetActive(false);
 
     // The developer test panel stays hidden until its tools arrive.

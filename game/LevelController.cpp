@@ -18,7 +18,9 @@ LevelController::~LevelController() {
     if (instance_.get() == this) instance_.reset();
 }
 
-void LevelController::Awake() { instance_.reset(this); }
+void LevelController::Awake() {
+    instance_.reset(this);
+}
 
 void LevelController::ReadFields(const engine::FieldReader& f) {
     for (engine::GameObject* go : f.ReferenceList("carControllers")) {
@@ -56,7 +58,8 @@ void LevelController::Start() {
     if (!carControllers.empty()) _targetCount = static_cast<int>(carControllers.size());
     if (!spawnControllers.empty()) {
         _targetCount = static_cast<int>(spawnControllers.size());
-        for (auto& [goal, spawn] : spawnControllers) spawn->SpawnCurrentCar(goal);
+        for (auto& [goal, spawn] : spawnControllers)
+            spawn->SpawnCurrentCar(goal);
     }
     GameController* game = GameController::instance();
     int level = engine::PlayerPrefs::GetInt(SaveKeys::kLevel);

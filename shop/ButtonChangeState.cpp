@@ -23,10 +23,18 @@ void ButtonChangeState::ChangeState(bool isOn) {
     engine::Vec2 target{};
     if (isOn) {
         switch (moveType) {
-            case MoveType::Left: target = {moveDistance, 0}; break;
-            case MoveType::Right: target = {-moveDistance, 0}; break;
-            case MoveType::Up: target = {0, moveDistance}; break;
-            case MoveType::Down: target = {0, -moveDistance}; break;
+            case MoveType::Left:
+                target = {moveDistance, 0};
+                break;
+            case MoveType::Right:
+                target = {-moveDistance, 0};
+                break;
+            case MoveType::Up:
+                target = {0, moveDistance};
+                break;
+            case MoveType::Down:
+                target = {0, -moveDistance};
+                break;
         }
     }
     moveSq.Append(engine::TweenLocalPosition(rootImgMove->transform(), target, 0.2f)

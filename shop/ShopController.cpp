@@ -1,10 +1,10 @@
 #include "shop/ShopController.h"
 
 #include "data/SaveKeys.h"
+#include "engine/save/PlayerPrefs.h"
 #include "game/GameController.h"
 #include "shop/BackgroundData.h"
 #include "tools/Debug.h"
-#include "engine/save/PlayerPrefs.h"
 
 using engine::PlayerPrefs;
 
@@ -26,4 +26,6 @@ void ShopController::OnFailWatchReward() {
     if (GameController* game = GameController::instance()) game->OnFailedAdsText();
 }
 
-const BackgroundData* ShopController::getBackgroundData(int /*id*/) const { return nullptr; }
+const BackgroundData* ShopController::getBackgroundData(int /*id*/) const {
+    return nullptr;
+}

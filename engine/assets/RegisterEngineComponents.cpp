@@ -181,11 +181,10 @@ void RegisterEngineComponents() {
         c.SetSize(f.Vector("size", c.size()));
         c.SetEdgeRadius(f.Float("edgeRadius", c.edgeRadius()));
     });
-    r.Register<CircleCollider2D>("CircleCollider2D",
-                                 [](CircleCollider2D& c, const FieldReader& f) {
-                                     ReadCollider(c, f);
-                                     c.SetRadius(f.Float("radius", c.radius()));
-                                 });
+    r.Register<CircleCollider2D>("CircleCollider2D", [](CircleCollider2D& c, const FieldReader& f) {
+        ReadCollider(c, f);
+        c.SetRadius(f.Float("radius", c.radius()));
+    });
     r.Register<PolygonCollider2D>("PolygonCollider2D",
                                   [](PolygonCollider2D& c, const FieldReader& f) {
                                       ReadCollider(c, f);
