@@ -1,6 +1,7 @@
 #include "app/AppOptions.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/core/LocalDateTime.h"
@@ -19,7 +20,8 @@ const char* AppOptions::Usage() {
            "  --headless          run without a window, driven by JSON commands on stdin\n"
            "  --clock TIME        headless: the local wall time at start, as\n"
            "                      2026-12-23T09:00:00 (default: now)\n"
-           "  --demo NAME         start a developer demo scene instead of the game (physics)\n";
+           "  --demo NAME         start a developer demo scene instead of the game (physics)\n"
+           "  --window-size WxH   the window's starting size (default 540x960)\n";
 }
 
 bool AppOptions::Parse(int argc, char** argv, AppOptions& out, std::string& error) {
@@ -64,6 +66,18 @@ bool AppOptions::Parse(int argc, char** argv, AppOptions& out, std::string& erro
                 return false;
             }
             out.clock = v;
+        } else if (!std::strcmp(arg, "--window-size")) {
+            const char* v = value(i, arg);
+            if (!v) return false;
+            int w = 0, h = 0;
+            char tail = 0;
+            if (std::sscanf(v, "%dx%d%c", &w, &h, &tail) != 2 || w < 100 || h < 100 || w > 8192 ||
+                h > 8192) {
+                error = std::string("--window-size: expected WIDTHxHEIGHT such as 540x960: ") + v;
+                return false;
+            }
+            out.windowWidth = w;
+            out.windowHeight = h;
         } else if (!std::strcmp(arg, "--demo")) {
             const char* v = value(i, arg);
             if (!v) return false;

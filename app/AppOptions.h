@@ -13,6 +13,8 @@ struct AppOptions {
     uint64_t seed = 1;                   // --seed N
     std::optional<std::string> clock;    // --clock 2026-12-23T09:00:00 (headless start time)
     std::string demo;                    // --demo NAME
+    int windowWidth = 540;               // --window-size WxH (window points)
+    int windowHeight = 960;
 
     // False with a message in `error` when the arguments cannot be understood.
     static bool Parse(int argc, char** argv, AppOptions& out, std::string& error);

@@ -93,7 +93,10 @@ bool GameApp::Boot(std::string& error) {
 
     // The window's event pump comes first so that its input counts in the same frame.
     if (!options_.headless) {
-        window_ = std::make_unique<engine::SdlRenderBackend>();
+        engine::SdlWindowDef def;
+        def.width = options_.windowWidth;
+        def.height = options_.windowHeight;
+        window_ = std::make_unique<engine::SdlRenderBackend>(def);
         if (!window_->ok()) {
             error = "the window cannot be opened (is a display available?)";
             return false;
