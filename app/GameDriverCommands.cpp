@@ -5,6 +5,7 @@
 
 #include "app/GameApp.h"
 #include "app/HeadlessDriver.h"
+#include "app/LevelDriverQueries.h"
 #include "engine/app/ApplicationState.h"
 #include "engine/audio/AudioManager.h"
 #include "engine/core/Engine.h"
@@ -403,4 +404,5 @@ void AddGameDriverCommands(HeadlessDriver& driver, GameApp& app) {
     driver.AddQuery("events", [&app](const json& req, json& answer, std::string& error) {
         return platform::QueryEvents(app.analytics(), req, answer, error);
     });
+    AddLevelDriverQueries(driver);
 }

@@ -18,10 +18,10 @@
 #include "game/GoalController.h"
 #include "game/LevelController.h"
 #include "game/ReferencedComponent.h"
+#include "game/Stickman.h"
 #include "shop/ShopController.h"
 #include "shop/ShopDatabase.h"
 #include "tools/Debug.h"
-// TODO(stickman): include "game/Stickman.h" once it exists, for OnCarHit in the contact rules.
 
 using engine::RigidbodyType2D;
 
@@ -187,7 +187,7 @@ void CarController::OnTriggerEnter2D(engine::Collider2D& other) {
         DestroyCar();
     } else if (object.CompareTag("Human") && !isReachedGoal && !isStop) {
         Debug::Log("Car Hit Human !!!");
-        // TODO(stickman): when the object carries a Stickman, call its OnCarHit() here.
+        if (auto* figure = object.GetComponentInParent<Stickman>()) figure->OnCarHit();
         StopCar();
     }
 }

@@ -26,8 +26,11 @@ struct AssetLoadResult;
 class ConfirmPopupController;
 class EndgameController;
 class LineDrawController;
-class SettingController;
 class ShopController;
+namespace Rampline {
+class SettingController;
+}
+using Rampline::SettingController;
 
 // An event without arguments, raised when the game state becomes PLAY.
 using OnGamePlay = engine::Event<>;

@@ -6,6 +6,7 @@
 
 #include "ads/impl/AdsController.h"
 #include "data/SettingController.h"
+#include "data/SettingsPanelBuilder.h"
 #include "endgame/ConfirmPopupController.h"
 #include "endgame/EndgameController.h"
 #include "engine/core/Engine.h"
@@ -27,6 +28,7 @@
 #include "shop/ButtonChangeState.h"
 #include "shop/ButtonFX.h"
 #include "shop/ShopController.h"
+#include "shop/ShopDatabase.h"
 #include "startup/SDKInitializer.h"
 #include "startup/ZarvoGameSDK.h"
 
@@ -171,6 +173,7 @@ void GameSceneBuilder::BuildControllers(GameController& game) {
         GameObject::Create("drawController", &root)->AddComponent<LineDrawController>();
     GameObject* shop = GameObject::Create("shopController", &root);
     game.shopController = shop->AddComponent<ShopController>();
+    game.shopController->shopDatabase = ShopDatabase::Load(ShopDatabase::DefaultPath());
     game.shopController->adsController =
         GameObject::Create("adsController", &shop->transform())->AddComponent<AdsController>();
     game.settingController =
@@ -305,6 +308,9 @@ void GameSceneBuilder::BuildCanvas(GameController& game) {
     // The developer test panel stays hidden until its tools arrive.
     game.testPanel = Panel("testPanel", ui);
     game.testPanel->SetActive(false);
+
+    // The settings panel and the language popup; every text above follows the language.
+    SettingsPanelBuilder::Build(ui, *game.settingController);
 
     // Blocks every touch while an advert flow runs; topmost.
     game.AdsCoverPanel = Panel("AdsCoverPanel", ui);

@@ -24,20 +24,34 @@ void LazerTrap::ReadFields(const engine::FieldReader& f) {
     lazerCollider.reset(ReferencedComponent<engine::Collider2D>(f, "lazerCollider", "collider"));
     lazerTop.reset(f.Reference("lazerTop"));
     lazerBottom.reset(f.Reference("lazerBottom"));
-    lazerGlow.reset(ReferencedComponent<engine::LineRenderer>(f, "lazerGlow", "LineRenderer"));
+    for (engine::GameObject* go : f.ReferenceList("lazerGlow")) {
+        if (auto* line = go->GetComponent<engine::LineRenderer>()) {
+            lazerGlow.emplace_back(line);
+        } else {
+            f.Error("lazerGlow", "\"" + go->name() + "\" has no LineRenderer");
+        }
+    }
+}
+
+std::vector<engine::LineRenderer*> LazerTrap::Lines() const {
+    std::vector<engine::LineRenderer*> lines = {lazerRenderer.get()};
+    for (const auto& glow : lazerGlow)
+        lines.push_back(glow.get());
+    return lines;
 }
 
 void LazerTrap::Start() {
-    auto remember = [](engine::LineRenderer* line, Look& look) {
-        if (!line) return;
-        look = {line->startColor().a, line->endColor().a, line->startWidth(), line->endWidth()};
-    };
-    remember(lazerRenderer.get(), beamLook_);
-    remember(lazerGlow.get(), glowLook_);
+    looks_.clear();
+    for (engine::LineRenderer* line : Lines()) {
+        Look look;
+        if (line)
+            look = {line->startColor().a, line->endColor().a, line->startWidth(), line->endWidth()};
+        looks_.push_back(look);
+    }
     if (lazerTop && lazerBottom) {
         std::vector<engine::Vec2> ends = {lazerTop->transform().position(),
                                           lazerBottom->transform().position()};
-        for (engine::LineRenderer* line : {lazerRenderer.get(), lazerGlow.get()}) {
+        for (engine::LineRenderer* line : Lines()) {
             if (!line) continue;
             line->useWorldSpace = true;
             line->SetPositions(ends);
@@ -69,14 +83,16 @@ float LazerTrap::Flicker(double t) {
 void LazerTrap::Update() {
     const float brightness =
         (isArmed() ? 1.0f : kDisarmedBrightness) * Flicker(engine::Engine::Get().clock().time());
-    auto shade = [brightness](engine::LineRenderer* line, const Look& look, float widthSwing) {
-        if (!line) return;
-        engine::Color start = line->startColor(), end = line->endColor();
-        line->SetColors(start.WithAlpha(look.startAlpha * brightness),
-                        end.WithAlpha(look.endAlpha * brightness));
-        const float width = 1.0f + widthSwing * (brightness - 1.0f);
+    std::vector<engine::LineRenderer*> lines = Lines();
+    for (size_t i = 0; i < lines.size() && i < looks_.size(); ++i) {
+        engine::LineRenderer* line = lines[i];
+        if (!line) continue;
+        const Look& look = looks_[i];
+        line->SetColors(line->startColor().WithAlpha(look.startAlpha * brightness),
+                        line->endColor().WithAlpha(look.endAlpha * brightness));
+        // The core keeps most of its width; the glow breathes with the brightness.
+        const float swing = i == 0 ? 0.3f : 1.0f;
+        const float width = 1.0f + swing * (brightness - 1.0f);
         line->SetWidth(look.startWidth * width, look.endWidth * width);
-    };
-    shade(lazerRenderer.get(), beamLook_, 0.3f);
-    shade(lazerGlow.get(), glowLook_, 1.0f);
+    }
 }

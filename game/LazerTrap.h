@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -21,8 +23,8 @@ public:
     // The beam's two ends.
     engine::Ref<engine::GameObject> lazerTop;
     engine::Ref<engine::GameObject> lazerBottom;
-    // A wider, softer line behind the beam (optional): the glow.
-    engine::Ref<engine::LineRenderer> lazerGlow;
+    // Wider, fainter lines behind the beam (optional): its glow, innermost first.
+    std::vector<engine::Ref<engine::LineRenderer>> lazerGlow;
 
     // Event entry: a triggerable laser becomes harmful.
     void LazerOn();
@@ -37,16 +39,18 @@ protected:
     void Update() override;
 
 private:
+    // The beam, then its glow lines.
+    std::vector<engine::LineRenderer*> Lines() const;
     // Flicker of the beam's brightness at a time, 0..1 around 1 (look only).
     static float Flicker(double seconds);
 
-    // The beam's and the glow's colours and widths as the file gave them.
+    // A line's alphas and widths as the file gave them.
     struct Look {
         float startAlpha = 1.0f;
         float endAlpha = 1.0f;
         float startWidth = 0.0f;
         float endWidth = 0.0f;
     };
-    Look beamLook_;
-    Look glowLook_;
+    // The beam's, then each glow's.
+    std::vector<Look> looks_;
 };

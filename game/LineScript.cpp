@@ -13,10 +13,10 @@ using engine::Vec2;
 
 namespace {
 
-// A smooth wobble in -1..1 along the point indices: a crayon's grain does not jump about.
-float Wander(int index) {
+// A slow wobble in -1..1 along the point indices: a crayon's grain drifts, it does not jump.
+float Wander(int index, float phase) {
     float i = static_cast<float>(index);
-    return 0.6f * std::sin(i * 1.31f) + 0.4f * std::sin(i * 0.47f + 1.7f);
+    return 0.6f * std::sin(i * 0.41f + phase) + 0.4f * std::sin(i * 0.17f + 1.7f + phase * 0.5f);
 }
 
 template <class T>
@@ -36,6 +36,7 @@ void LineScript::ReadFields(const engine::FieldReader& f) {
         stroke.renderer = ComponentOf<engine::LineRenderer>(record->Reference("renderer"));
         stroke.widthScale = record->Float("widthScale", stroke.widthScale);
         stroke.jitter = record->Float("jitter", stroke.jitter);
+        stroke.phase = record->Float("phase", stroke.phase);
         if (!stroke.renderer) {
             record->Error("renderer", "names no object with a LineRenderer; stroke ignored");
             continue;
@@ -91,7 +92,7 @@ void LineScript::AddStrokePoint(const Stroke& stroke) {
     if (stroke.jitter != 0.0f && pointsCount >= 2) {
         Vec2 along = (p - points[pointsCount - 2]).Normalized();
         Vec2 side{-along.y, along.x};
-        p += side * (stroke.jitter * lineWidth_ * Wander(pointsCount - 1));
+        p += side * (stroke.jitter * lineWidth_ * Wander(pointsCount - 1, stroke.phase));
     }
     stroke.renderer->AddPosition(p);
 }

@@ -22,7 +22,8 @@ class Rigidbody2D;
 // each take just the new end.
 class LineScript : public engine::Component {
 public:
-    // An extra stroke drawn through the same points: the crayon's lighter core, its grain.
+    // An extra stroke drawn through the same points: the crayon's rough edge, its waxy core,
+    // the grain of the paper showing through.
     struct Stroke {
         engine::LineRenderer* renderer = nullptr;
         // Its width as a fraction of the line's width.
@@ -30,6 +31,8 @@ public:
         // How far its points wander sideways, as a fraction of the line's width (0: none). The
         // wander is a fixed function of the point's index, so a line always looks the same.
         float jitter = 0.0f;
+        // Shifts the wander along the line, so two wandering strokes do not move together.
+        float phase = 0.0f;
     };
 
     engine::LineRenderer* lineRenderer = nullptr;

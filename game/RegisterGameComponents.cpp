@@ -6,6 +6,7 @@
 #include "game/RegisterHazardComponents.h"
 #include "game/RegisterVehicleComponents.h"
 #include "shop/ButtonFX.h"
+#include "shop/RegisterSceneryComponents.h"
 
 void RegisterGameComponents() {
     engine::RegisterEngineComponents();
@@ -14,4 +15,5 @@ void RegisterGameComponents() {
     registry.Register<ButtonFX>("ButtonFX");
     RegisterVehicleComponents();
     RegisterHazardComponents();
+    RegisterSceneryComponents();
 }

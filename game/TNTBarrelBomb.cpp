@@ -25,8 +25,8 @@ void TNTBarrelBomb::ReadFields(const engine::FieldReader& f) {
 
 void TNTBarrelBomb::Start() {
     if (engine::GameObject* vfx = explosiveVFX.get()) vfx->SetActive(false);
-    // The blast sound of this barrel cannot be playing yet; sounds are stopped by name here,
-    // and stopping "Explosive" now would cut short a car's explosion elsewhere.
+    // explosiveSFX is not stopped: this barrel's blast cannot be playing yet, and sounds stop
+    // by name, so stopping "Explosive" would cut short a car's explosion elsewhere.
     selfRig.reset(gameObject().GetComponent<engine::Rigidbody2D>());
     if (selfRig) {
         selfRig->SetBodyType(engine::RigidbodyType2D::Static);

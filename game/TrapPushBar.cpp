@@ -20,17 +20,15 @@ std::string LiftTypeName(LiftType type) {
 }
 
 void TrapPushBar::ReadFields(const engine::FieldReader& f) {
-    if (f.Has("type")) {
-        // A name or the number; any other number is kept and reported on the first frame.
-        std::string name = f.String("type", "");
+    // "type" names the component in a file, so the field is written "liftType".
+    if (f.Has("liftType")) {
+        std::string name = f.String("liftType", LiftTypeName(type));
         if (name == "UP") {
             type = LiftType::UP;
         } else if (name == "DOWN") {
             type = LiftType::DOWN;
-        } else if (name.empty()) {
-            type = static_cast<LiftType>(f.Int("type", static_cast<int>(type)));
         } else {
-            f.Error("type", "expected \"UP\", \"DOWN\", 0 or 1");
+            f.Error("liftType", "expected \"UP\" or \"DOWN\"; " + LiftTypeName(type) + " is kept");
         }
     }
     pushBar.reset(f.Reference("pushBar"));

@@ -31,20 +31,28 @@ void CarShineEffect::Awake() {
 
 void CarShineEffect::Start() {
     nextShineAt_ = Now() + timeEffect;
+    scheduled_ = true;
+}
+
+void CarShineEffect::OnEnable() {
+    // Sweeps that fell due while this was hidden or disabled did not happen.
+    if (scheduled_) SkipPast(Now());
 }
 
 void CarShineEffect::Update() {
     const double now = Now();
     if (now < nextShineAt_) return;
     DoShine();
+    SkipPast(now);
+}
+
+void CarShineEffect::SkipPast(double now) {
     if (timeDelay <= 0.0f) {
-        nextShineAt_ = std::numeric_limits<double>::infinity();  // no repeat
+        if (nextShineAt_ <= now) nextShineAt_ = std::numeric_limits<double>::infinity();
         return;
     }
-    // Ticks missed while hidden are dropped, keeping the rhythm.
-    do {
+    while (nextShineAt_ <= now)
         nextShineAt_ += timeDelay;
-    } while (nextShineAt_ <= now);
 }
 
 void CarShineEffect::OnDisable() {

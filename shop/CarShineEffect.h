@@ -35,14 +35,18 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
     void Start() override;
     void Update() override;
     void OnDisable() override;
 
 private:
     void SetLocation(float location);
+    // Moves the schedule to the first sweep after `now` (none when timeDelay is not positive).
+    void SkipPast(double now);
 
-    // Game time of the next DoShine. The schedule runs on while the object is hidden (as a
-    // repeating timer would); a sweep falling due then simply does not happen.
+    // Game time of the next DoShine. The schedule keeps its rhythm while the object is hidden
+    // (as a repeating timer would); a sweep falling due then simply does not happen.
     double nextShineAt_ = 0.0;
+    bool scheduled_ = false;
 };

@@ -1,6 +1,7 @@
 #include "engine/assets/DataPrefab.h"
 
 #include <fstream>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -26,8 +27,14 @@ std::string TypeName(const json& v) {
 // Field values of one record in a prefab file.
 class JsonFieldReader : public FieldReader {
 public:
-    JsonFieldReader(const json& record, std::string file, std::string where, GameObject* root)
-        : record_(record), file_(std::move(file)), where_(std::move(where)), root_(root) {}
+    JsonFieldReader(const json& record, std::string file, std::string where, GameObject* root,
+                    const std::set<std::string>* outerKeys = nullptr, GameObject* outerRoot = nullptr)
+        : record_(record),
+          file_(std::move(file)),
+          where_(std::move(where)),
+          root_(root),
+          outerKeys_(outerKeys),
+          outerRoot_(outerRoot) {}
 
     bool Has(const std::string& f) const override { return record_.contains(f); }
 
@@ -113,7 +120,7 @@ public:
         const json* v = Get(f);
         if (!v) return nullptr;
         if (!v->is_object()) return Wrong(f, "an object", *v), nullptr;
-        return std::make_unique<JsonFieldReader>(*v, file_, where_ + "." + f, root_);
+        return std::make_unique<JsonFieldReader>(*v, file_, where_ + "." + f, RootFor(f));
     }
     std::vector<std::unique_ptr<FieldReader>> RecordList(const std::string& f) const override {
         std::vector<std::unique_ptr<FieldReader>> out;
@@ -130,7 +137,7 @@ public:
                 Log::Error(file_ + ": " + at + ": expected an object, found " + TypeName(e));
                 continue;
             }
-            out.push_back(std::make_unique<JsonFieldReader>(e, file_, at, root_));
+            out.push_back(std::make_unique<JsonFieldReader>(e, file_, at, RootFor(f)));
         }
         return out;
     }
@@ -205,8 +212,9 @@ private:
             return nullptr;
         }
         std::string path = v["ref"].get<std::string>();
-        if (path == "." || path.empty()) return root_;
-        Transform* t = root_->transform().Find(path);
+        GameObject* root = RootFor(f);
+        if (path == "." || path.empty()) return root;
+        Transform* t = root->transform().Find(path);
         if (!t) {
             Error(f, "no object at \"" + path + "\" in this prefab");
             return nullptr;
@@ -214,20 +222,32 @@ private:
         return &t->gameObject();
     }
 
+    // Fields an instance overrides were written in the outer file: their references resolve
+    // there.
+    GameObject* RootFor(const std::string& f) const {
+        return outerKeys_ && outerRoot_ && outerKeys_->count(f) ? outerRoot_ : root_;
+    }
+
     const json& record_;
     std::string file_;
     std::string where_;
     GameObject* root_;
+    const std::set<std::string>* outerKeys_;
+    GameObject* outerRoot_;
 };
 
 // A component made while the tree is built, waiting for its fields.
 struct PendingFields {
-    Component* component;
+    Component* component = nullptr;
     std::string type;
-    const json* record;
+    const json* record = nullptr;
     std::string file;
     std::string where;
-    GameObject* root;
+    GameObject* root = nullptr;
+    // Set when an instance overrides some of the fields.
+    std::shared_ptr<json> merged;
+    std::set<std::string> outerKeys;
+    GameObject* outerRoot = nullptr;
 };
 
 }  // namespace
@@ -297,7 +317,58 @@ struct DataPrefab::Impl {
                       std::vector<PendingFields>& pending, const std::string& where) const;
     static void ApplyTransform(const json& node, GameObject& go, const std::string& file,
                                const std::string& where);
+    void ApplyOverrides(const json& node, GameObject& instance, GameObject* outerRoot,
+                        std::vector<PendingFields>& innerPending, const std::string& where) const;
 };
+
+// "overrides": [{"path": "Barrel", "type": "CanonBarrel", "fields": {"firePower": 300}}] on a
+// prefab instance replaces fields of one of its components (path "." or absent: the instance's
+// root). References in overridden fields are paths from this file's root.
+void DataPrefab::Impl::ApplyOverrides(const json& node, GameObject& instance, GameObject* outerRoot,
+                                      std::vector<PendingFields>& innerPending,
+                                      const std::string& where) const {
+    if (!node.contains("overrides")) return;
+    const json& list = node["overrides"];
+    if (!list.is_array()) {
+        Log::Error(file + ": " + where + ".overrides: expected a list");
+        return;
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        const json& entry = list[i];
+        std::string at = where + ".overrides[" + std::to_string(i) + "]";
+        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string() ||
+            !entry.contains("fields") || !entry["fields"].is_object()) {
+            Log::Error(file + ": " + at + ": expected {\"type\", \"fields\": {...}, \"path\"}");
+            continue;
+        }
+        std::string path = entry.value("path", std::string("."));
+        GameObject* target = &instance;
+        if (!path.empty() && path != ".") {
+            Transform* t = instance.transform().Find(path);
+            target = t ? &t->gameObject() : nullptr;
+        }
+        std::string type = entry["type"].get<std::string>();
+        PendingFields* found = nullptr;
+        for (auto& p : innerPending) {
+            if (target && &p.component->gameObject() == target && p.type == type) {
+                found = &p;
+                break;
+            }
+        }
+        if (!found) {
+            Log::Error(file + ": " + at + ": no " + type + " at \"" + path + "\" in the instance");
+            continue;
+        }
+        auto merged = std::make_shared<json>(*found->record);
+        for (auto& [key, value] : entry["fields"].items()) {
+            (*merged)[key] = value;
+            found->outerKeys.insert(key);
+        }
+        found->merged = merged;
+        found->record = merged.get();
+        found->outerRoot = outerRoot;
+    }
+}
 
 namespace {
 thread_local int gLoadDepth = 0;  // nesting of the file being read, per loading thread
@@ -353,8 +424,8 @@ GameObject* DataPrefab::Impl::Build(const json& node, Transform* parent, GameObj
         const auto& inner = nested.at(node["prefab"].get<std::string>());
         std::vector<PendingFields> innerPending;
         go = inner->impl_->Build(inner->impl_->tree, parent, nullptr, innerPending, "");
-        for (auto& p : innerPending)
-            pending.push_back(std::move(p));
+        ApplyOverrides(node, *go, root ? root : go, innerPending, where.empty() ? "root" : where);
+        for (auto& p : innerPending) pending.push_back(std::move(p));
     } else {
         go = GameObject::Create(node.value("name", std::string("GameObject")), parent);
     }
@@ -382,7 +453,14 @@ GameObject* DataPrefab::Impl::Build(const json& node, Transform* parent, GameObj
                 continue;
             }
             Component* raw = go->AddComponent(std::move(component));
-            pending.push_back({raw, type, &record, file, at + " (" + type + ")", root});
+            PendingFields entry;
+            entry.component = raw;
+            entry.type = type;
+            entry.record = &record;
+            entry.file = file;
+            entry.where = at + " (" + type + ")";
+            entry.root = root;
+            pending.push_back(std::move(entry));
         }
     }
     if (node.contains("children")) {
@@ -443,7 +521,7 @@ GameObject* DataPrefab::Instantiate(Transform* parent) const {
     const json& tree = impl_->tree;
     GameObject* built = impl_->Build(tree, parent, nullptr, pending, "");
     for (auto& p : pending) {
-        JsonFieldReader reader(*p.record, p.file, p.where, p.root);
+        JsonFieldReader reader(*p.record, p.file, p.where, p.root, &p.outerKeys, p.outerRoot);
         ComponentRegistry::Instance().ApplyFields(p.type, *p.component, reader);
         if (p.record->contains("enabled")) p.component->SetEnabled(reader.Bool("enabled", true));
     }

@@ -105,7 +105,7 @@ public:
     void SetVisualScale(float scale) { visualScale_ = scale; }
     float visualScale() const { return visualScale_; }
 
-    // The nearest ancestor's RectTransform, or null for a root.
+    // The parent's RectTransform, or null for a root (no parent, or a parent that is not UI).
     RectTransform* parentRect() const;
     // Lays this object out from its parent, which must be up to date (the canvas walks its
     // hierarchy top down with this).

@@ -156,3 +156,35 @@ TEST_F(DataPrefabTest, AssetStoreCompletesOnTheNextFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DataPrefabTest, InstanceOverridesReplaceFieldsAndResolveReferencesInTheOuterFile) {
+    Write("gun.json", R"({"name": "Gun", "components": [{"type": "Probe", "speed": 3, "count": 2}],
+                           "children": [{"name": "Muzzle", "components": [{"type": "Probe", "count": 9}]}]})");
+    DataPrefab::SetAssetDirectory(dir.path().string());
+    auto prefab = DataPrefab::Parse(R"({"name": "Level", "children": [
+        {"name": "Target"},
+        {"prefab": "gun.json", "name": "Gun A", "overrides": [
+            {"type": "Probe", "fields": {"speed": 7.5, "target": {"ref": "Target"}}},
+            {"path": "Muzzle", "type": "Probe", "fields": {"label": "tip"}},
+            {"path": "Nowhere", "type": "Probe", "fields": {"label": "x"}}]}]})",
+                                    "level.json");
+    DataPrefab::SetAssetDirectory(PLUMORA_ASSET_DIR);
+    ASSERT_TRUE(prefab);
+    engine::Log::ClearHistory();
+    GameObject* level = prefab->Instantiate(nullptr);
+    auto* gun = level->transform().Find("Gun A")->gameObject().GetComponent<Probe>();
+    EXPECT_FLOAT_EQ(gun->speed, 7.5f);
+    EXPECT_EQ(gun->count, 2);  // fields the override leaves alone keep the template's values
+    ASSERT_TRUE(gun->target);
+    EXPECT_EQ(gun->target->name(), "Target");
+    auto* muzzle = level->transform().Find("Gun A/Muzzle")->gameObject().GetComponent<Probe>();
+    EXPECT_EQ(muzzle->label, "tip");
+    EXPECT_EQ(muzzle->count, 9);
+    auto log = engine::Log::History();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].text.find("no Probe at \"Nowhere\""), std::string::npos) << log[0].text;
+}
+
+}  // namespace

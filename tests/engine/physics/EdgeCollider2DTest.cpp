@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include "engine/physics/EdgeCollider2D.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -71,6 +74,34 @@ TEST_F(EdgeCollider2DTest, PointsGivenLaterTakeEffectAndFewerThanTwoMakeNoShape)
     line->GetComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Static);
     Steps(100);
     EXPECT_NEAR(ball->transform().position().y, 0.25f, 0.015f);
+}
+
+TEST_F(EdgeCollider2DTest, AppendedPointsAddEdgesWithoutDisturbingTheOldOnes) {
+    GameObject* line = GameObject::Create("line");
+    line->AddComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Static);
+    auto* edge = line->AddComponent<EdgeCollider2D>();
+    edge->SetEdgeRadius(0.1f);
+    edge->AppendPoint({-2, 0});
+    edge->AppendPoint({0, 0});
+    GameObject* ball = Ball("ball", {-1, 1}, 0.25f);
+    auto* log = ball->AddComponent<physics_test::MessageLog>();
+    Steps(60);
+    ASSERT_EQ(log->entries, (std::vector<std::string>{"CollisionEnter line"}));
+
+    // The ball keeps resting on the first edge while the line grows past it.
+    for (int i = 1; i <= 5; ++i) {
+        edge->AppendPoint({static_cast<float>(i), 0.5f * static_cast<float>(i)});
+        Steps(1);
+    }
+    EXPECT_EQ(edge->edgeCount(), 6);
+    EXPECT_EQ(log->entries, (std::vector<std::string>{"CollisionEnter line"}));
+    EXPECT_TRUE(edge->OverlapPoint({4.5f, 2.25f}));
+    EXPECT_NEAR(ball->transform().position().y, 0.35f, 0.015f);
+
+    // A full reset of the points still rebuilds everything.
+    edge->SetPoints({{10, 0}, {11, 0}});
+    EXPECT_FALSE(edge->OverlapPoint({4.5f, 2.25f}));
+    EXPECT_TRUE(edge->OverlapPoint({10.5f, 0}));
 }
 
 }  // namespace

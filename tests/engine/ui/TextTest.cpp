@@ -34,7 +34,7 @@ std::vector<std::string> CodePoints(const std::string& s) {
     return out;
 }
 
-// Rows and columns of the raster that hold any ink.
+// The columns of the raster that hold any ink.
 int InkColumns(const engine::Image& image) {
     int columns = 0;
     for (int x = 0; x < image.width(); ++x) {

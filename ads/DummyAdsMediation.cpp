@@ -1,0 +1,3 @@
+#include "ads/DummyAdsMediation.h"
+
+// Everything the dummy does is in its header.

@@ -1,0 +1,149 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/assets/DataPrefab.h"
+#include "engine/assets/RegisterEngineComponents.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/VirtualTimeSource.h"
+#include "engine/physics/EdgeCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsWorld2D.h"
+#include "game/LineDrawController.h"
+#include "game/LineScript.h"
+#include "game/RegisterVehicleComponents.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// A running engine with a physics world and the shipped line template: the line the player
+// draws, as the drawing controller makes it.
+class LineScene {
+public:
+    LineScene() : time_(engine::LocalDateTime{2026, 12, 23, 9, 0, 0, 0}), engine_(time_, 7) {
+        engine::RegisterEngineComponents();
+        RegisterVehicleComponents();
+        world_ = std::make_unique<engine::PhysicsWorld2D>();
+        const std::string path = LineDrawController::kDefaultLinePrefab;
+        prefab_ = engine::DataPrefab::Load(engine::DataPrefab::assetDirectory() + "/" + path, path);
+    }
+    ~LineScene() {
+        engine_.scenes().DestroyAll();
+        world_.reset();
+    }
+
+    // A fresh line of `n` points in the simulation, built in one go.
+    void NewLine(int n) {
+        if (line_) engine::GameObject::Destroy(&line_->gameObject());
+        engine_.Frame(0.0f);  // removes the old line at the end of the frame
+        line_ = engine::GameObject::Instantiate(*prefab_)->GetComponent<LineScript>();
+        line_->UsePhysics(false);
+        line_->SetLineWidth(0.2f);
+        next_ = 0;
+        for (int i = 0; i < n; ++i)
+            line_->AddPoint(Next());
+        Step();
+    }
+    // Points 0.12 apart along a gentle wave, as a finger drags.
+    engine::Vec2 Next() {
+        float t = static_cast<float>(next_++) * 0.12f;
+        return {t, std::sin(t * 0.7f) * 1.5f};
+    }
+    // One physics step, as the game runs one for about every frame drawn.
+    void Step() { world_->FixedStep(0.02f); }
+    LineScript& line() { return *line_; }
+
+private:
+    engine::VirtualTimeSource time_;
+    engine::Engine engine_;
+    std::unique_ptr<engine::PhysicsWorld2D> world_;
+    std::shared_ptr<const engine::DataPrefab> prefab_;
+    LineScript* line_ = nullptr;
+    int next_ = 0;
+};
+
+// A line goes back to its starting length after this many added points, so every measured
+// point lands on a line of about N points.
+constexpr int kPointsPerLine = 32;
+
+// The cost of adding one point to a line of N points: LineScript::AddPoint (renderers, circle
+// collider, edge) and bringing the physics up to date for it (the new circle and edge piece
+// enter the simulation). Bringing the physics up to date also looks at every collider in the
+// world, changed or not; that look is the same in every frame and query whether or not a point
+// is added (BM_SyncLineUnchanged measures it), so it is measured in the same iteration and
+// taken out.
+void BM_AddPointToLine(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    LineScene scene;
+    scene.NewLine(n);
+    int added = 0;
+    for (auto _ : state) {
+        if (added == kPointsPerLine) {
+            scene.NewLine(n);
+            added = 0;
+        }
+        auto start = Clock::now();
+        scene.line().AddPoint(scene.Next());
+        engine::Physics2D::SyncTransforms();
+        auto added_at = Clock::now();
+        engine::Physics2D::SyncTransforms();
+        auto unchanged_at = Clock::now();
+        state.SetIterationTime(
+            std::max(0.0, Seconds(start, added_at) - Seconds(added_at, unchanged_at)));
+        if (++added % 2 == 0) scene.Step();
+    }
+}
+BENCHMARK(BM_AddPointToLine)->Arg(100)->Arg(1000)->Arg(5000)->UseManualTime()->Iterations(4096);
+
+// The same point when the edge collider is given the whole list again, as a plain SetPoints
+// would: what the incremental append saves.
+void BM_AddPointResendingAllPoints(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    LineScene scene;
+    scene.NewLine(n);
+    int added = 0;
+    for (auto _ : state) {
+        if (added == kPointsPerLine) {
+            scene.NewLine(n);
+            added = 0;
+        }
+        auto start = Clock::now();
+        scene.line().AddPoint(scene.Next());
+        scene.line().edgeCollider->SetPoints(scene.line().points);
+        engine::Physics2D::SyncTransforms();
+        auto added_at = Clock::now();
+        engine::Physics2D::SyncTransforms();
+        auto unchanged_at = Clock::now();
+        state.SetIterationTime(
+            std::max(0.0, Seconds(start, added_at) - Seconds(added_at, unchanged_at)));
+        if (++added % 2 == 0) scene.Step();
+    }
+}
+BENCHMARK(BM_AddPointResendingAllPoints)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->UseManualTime()
+    ->Iterations(64);
+
+// Bringing the physics up to date when nothing changed. The world looks at every collider, so
+// a long line costs this in every step and query, drawing or not.
+void BM_SyncLineUnchanged(benchmark::State& state) {
+    LineScene scene;
+    scene.NewLine(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        engine::Physics2D::SyncTransforms();
+}
+BENCHMARK(BM_SyncLineUnchanged)->Arg(100)->Arg(1000)->Arg(5000);
+
+}  // namespace

@@ -1,0 +1,181 @@
+#include "platform/adnetwork/LocalAdNetworkService.h"
+
+#include <cmath>
+#include <mutex>
+#include <utility>
+
+#include "engine/app/Application.h"
+#include "platform/LocalServices.h"
+
+namespace platform {
+
+class LocalAdNetworkService::Core {
+public:
+    Core(const engine::TimeSource& time, LocalServiceThread::Mode mode)
+        : thread(LocalAdNetworkService::kServiceName, time, mode) {}
+
+    void Request(const std::string& op, const std::string& unit, const std::string& orientation) {
+        Record record;
+        record.op = op;
+        record.unit = unit;
+        record.orientation = orientation;
+        Add(std::move(record));
+    }
+    void Answer(const std::string& callback, const std::string& unit, int errorCode = 0) {
+        Record record;
+        record.callback = callback;
+        record.unit = unit;
+        record.errorCode = errorCode;
+        Add(std::move(record));
+    }
+    AppOpenOutcome Outcome() const {
+        std::lock_guard lock(mutex);
+        return outcome;
+    }
+
+    mutable std::mutex mutex;
+    AppOpenOutcome outcome;
+    std::vector<Record> records;
+    LocalServiceThread thread;  // last: stopped before the rest goes
+
+private:
+    void Add(Record record) {
+        record.t = thread.Now();
+        record.format = LocalAdNetworkService::kAppOpenFormat;
+        std::lock_guard lock(mutex);
+        records.push_back(std::move(record));
+    }
+};
+
+namespace {
+
+// A loaded app-open advert of the stand-in. It reaches the service only while the service
+// lives; shown after that, it fails to present.
+class LocalAppOpenAd : public IAppOpenAd {
+public:
+    LocalAppOpenAd(std::weak_ptr<LocalAdNetworkService::Core> core, std::string unit)
+        : core_(std::move(core)), unit_(std::move(unit)) {}
+
+    void SetHandlers(Handlers handlers) override {
+        std::lock_guard lock(mutex_);
+        handlers_ = std::move(handlers);
+    }
+
+    void Show() override {
+        Handlers handlers;
+        bool again = false;
+        {
+            std::lock_guard lock(mutex_);
+            handlers = handlers_;
+            again = shown_;
+            shown_ = true;
+        }
+        std::shared_ptr<LocalAdNetworkService::Core> core = core_.lock();
+        if (!core) {
+            if (handlers.failedToPresent) {
+                handlers.failedToPresent(
+                    {AdError::kPresentationFailed, "The ad network is not running."});
+            }
+            return;
+        }
+        core->Request("show", unit_, "");
+        const LocalAdNetworkService::AppOpenOutcome outcome = core->Outcome();
+        LocalAdNetworkService::Core* raw = core.get();
+        if (again || outcome.displayFails) {
+            std::string reason =
+                again ? "The ad has already been shown." : "The ad failed to show.";
+            raw->thread.Post([raw, handlers, unit = unit_, reason] {
+                raw->Answer("failed_to_present", unit, AdError::kPresentationFailed);
+                if (handlers.failedToPresent)
+                    handlers.failedToPresent({AdError::kPresentationFailed, reason});
+            });
+            return;
+        }
+        const int64_t micros = std::llround(outcome.revenue * 1'000'000.0);
+        raw->thread.Post([raw, handlers, unit = unit_, micros] {
+            raw->Answer("presented", unit);
+            if (handlers.presented) handlers.presented();
+            raw->Answer("impression", unit);
+            if (handlers.impression) handlers.impression();
+            raw->Answer("paid", unit);
+            if (handlers.paid) handlers.paid({micros, "USD"});
+        });
+        raw->thread.PostAfter(outcome.watchSeconds, [raw, handlers, unit = unit_] {
+            raw->Answer("dismissed", unit);
+            if (handlers.dismissed) handlers.dismissed();
+        });
+    }
+
+    const std::string& adUnitId() const override { return unit_; }
+
+private:
+    const std::weak_ptr<LocalAdNetworkService::Core> core_;
+    const std::string unit_;
+    std::mutex mutex_;
+    Handlers handlers_;
+    bool shown_ = false;
+};
+
+}  // namespace
+
+LocalAdNetworkService::LocalAdNetworkService(const engine::TimeSource& time,
+                                             LocalServiceThread::Mode mode)
+    : core_(std::make_shared<Core>(time, mode)) {}
+
+LocalAdNetworkService::~LocalAdNetworkService() = default;
+
+void LocalAdNetworkService::LoadAppOpenAd(const std::string& adUnitId, const AdRequest&,
+                                          ScreenOrientation orientation,
+                                          AppOpenLoadCallback onLoaded) {
+    core_->Request("load", adUnitId, ScreenOrientationName(orientation));
+    const AppOpenOutcome outcome = core_->Outcome();
+    // Reachability is read here, on the requesting (main) thread, as a real network would
+    // notice the missing connection when the request goes out.
+    const bool offline =
+        engine::Application::internetReachability() == engine::NetworkReachability::NotReachable;
+    Core* core = core_.get();
+    std::weak_ptr<Core> weak = core_;
+    core->thread.PostAfter(outcome.loadSeconds, [core, weak, adUnitId, onLoaded,
+                                                 networkError = offline || outcome.networkError] {
+        // The outcome may have changed while the load was under way.
+        const AppOpenOutcome now = core->Outcome();
+        if (networkError || now.networkError) {
+            core->Answer("load_failed", adUnitId, AdError::kNetworkError);
+            if (onLoaded) onLoaded(nullptr, AdError{AdError::kNetworkError, "Network error."});
+        } else if (!now.fill) {
+            core->Answer("load_failed", adUnitId, AdError::kNoFill);
+            if (onLoaded) onLoaded(nullptr, AdError{AdError::kNoFill, "No fill."});
+        } else {
+            core->Answer("loaded", adUnitId);
+            if (onLoaded) onLoaded(std::make_shared<LocalAppOpenAd>(weak, adUnitId), std::nullopt);
+        }
+    });
+}
+
+void LocalAdNetworkService::SetAppOpenOutcome(const AppOpenOutcome& outcome) {
+    std::lock_guard lock(core_->mutex);
+    core_->outcome = outcome;
+}
+
+LocalAdNetworkService::AppOpenOutcome LocalAdNetworkService::appOpenOutcome() const {
+    return core_->Outcome();
+}
+
+std::vector<LocalAdNetworkService::Record> LocalAdNetworkService::Records() const {
+    std::lock_guard lock(core_->mutex);
+    return core_->records;
+}
+
+void LocalAdNetworkService::AttachTo(LocalServices& services) {
+    services.Attach(core_->thread);
+}
+
+void LocalAdNetworkService::DetachFrom(LocalServices& services) {
+    services.Detach(core_->thread);
+}
+
+LocalServiceThread& LocalAdNetworkService::thread() {
+    return core_->thread;
+}
+
+}  // namespace platform

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/LocalServiceThread.h"
+#include "platform/adnetwork/IAdNetworkService.h"
+
+namespace platform {
+
+class LocalServices;
+
+// The local stand-in for the ad network. Loads and shows answer on the service's own thread,
+// after the configured delays, as the configured outcome says. Every request and every answer
+// is recorded for the driver's "ads" query.
+class LocalAdNetworkService : public IAdNetworkService {
+public:
+    // The name the records carry in "service".
+    static constexpr const char* kServiceName = "adnetwork";
+    // The records' "format" for app-open adverts.
+    static constexpr const char* kAppOpenFormat = "app_open";
+
+    // How app-open requests are answered from now on (loads not yet answered included).
+    struct AppOpenOutcome {
+        // Loads succeed; when false they fail with AdError::kNoFill.
+        bool fill = true;
+        // Seconds of real time from a load request to its answer.
+        double loadSeconds = 1.0;
+        // Loads fail with AdError::kNetworkError (as they also do while the internet is
+        // unreachable).
+        bool networkError = false;
+        // Shows fail to present.
+        bool displayFails = false;
+        // Seconds an advert stays on screen before it closes by itself.
+        double watchSeconds = 5.0;
+        // What each impression earns, in US dollars.
+        double revenue = 0.001;
+    };
+
+    // One request ("op" set) or answer ("callback" set), in the order they happened.
+    struct Record {
+        // Service clock, seconds.
+        double t = 0.0;
+        // "load" or "show" for requests, empty for answers.
+        std::string op;
+        // "loaded", "load_failed", "presented", "impression", "paid", "dismissed" or
+        // "failed_to_present" for answers, empty for requests.
+        std::string callback;
+        std::string format;
+        std::string unit;
+        // The advert's placement; app-open adverts have none.
+        std::string placement;
+        // Requests: the orientation asked for ("load" only). Answers: empty.
+        std::string orientation;
+        // Failed answers: the error code; 0 otherwise.
+        int errorCode = 0;
+    };
+
+    LocalAdNetworkService(const engine::TimeSource& time, LocalServiceThread::Mode mode);
+    ~LocalAdNetworkService() override;
+    LocalAdNetworkService(const LocalAdNetworkService&) = delete;
+    LocalAdNetworkService& operator=(const LocalAdNetworkService&) = delete;
+
+    void LoadAppOpenAd(const std::string& adUnitId, const AdRequest& request,
+                       ScreenOrientation orientation, AppOpenLoadCallback onLoaded) override;
+
+    void SetAppOpenOutcome(const AppOpenOutcome& outcome);
+    AppOpenOutcome appOpenOutcome() const;
+    std::vector<Record> Records() const;
+
+    void AttachTo(LocalServices& services);
+    void DetachFrom(LocalServices& services);
+    LocalServiceThread& thread();
+
+    // Shared with the adverts it loaded, which outlive it harmlessly.
+    class Core;
+
+private:
+    std::shared_ptr<Core> core_;
+};
+
+}  // namespace platform

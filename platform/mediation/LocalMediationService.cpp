@@ -1,0 +1,296 @@
+#include "platform/mediation/LocalMediationService.h"
+
+#include <cassert>
+#include <cstdio>
+
+#include "engine/core/TimeSource.h"
+#include "platform/LocalServices.h"
+
+namespace platform {
+namespace {
+
+// The service's own format names, as its ad information carries them.
+const char* ServiceFormatName(MediationAdFormat format) {
+    switch (format) {
+        case MediationAdFormat::Interstitial:
+            return "INTER";
+        case MediationAdFormat::Rewarded:
+            return "REWARDED";
+        case MediationAdFormat::Banner:
+            return "BANNER";
+        case MediationAdFormat::Mrec:
+            return "MREC";
+    }
+    return "UNKNOWN";
+}
+
+[[maybe_unused]] bool IsFullScreen(MediationAdFormat format) {
+    return format == MediationAdFormat::Interstitial || format == MediationAdFormat::Rewarded;
+}
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+}  // namespace
+
+LocalMediationService::LocalMediationService(const engine::TimeSource& time,
+                                             LocalServiceThread::Mode mode)
+    : time_(time), thread_("mediation", time, mode) {}
+
+LocalMediationService::~LocalMediationService() = default;
+
+void LocalMediationService::SetListener(IMediationListener* listener) {
+    std::lock_guard lock(listenerMutex_);
+    listener_ = listener;
+}
+
+void LocalMediationService::Initialize() {
+    {
+        std::lock_guard lock(mutex_);
+        records_.push_back({time_.RealSeconds(), false, "init", "", "", "", ""});
+    }
+    thread_.Post([this] {
+        {
+            std::lock_guard lock(mutex_);
+            records_.push_back({time_.RealSeconds(), true, "initialized", "", "", "", ""});
+        }
+        std::lock_guard lock(listenerMutex_);
+        if (listener_) listener_->OnMediationInitialized();
+    });
+}
+
+void LocalMediationService::RecordRequest(const char* op, MediationAdFormat format,
+                                          const std::string& adUnit, const std::string& placement,
+                                          const std::string& detail) {
+    // The caller holds mutex_.
+    records_.push_back(
+        {time_.RealSeconds(), false, op, MediationAdFormatName(format), adUnit, placement, detail});
+}
+
+MediationAdInfo LocalMediationService::Info(MediationAdFormat format, const std::string& adUnit,
+                                            const std::string& network, double revenue,
+                                            const std::string& placement) {
+    return {network, adUnit, ServiceFormatName(format), revenue, placement};
+}
+
+void LocalMediationService::Deliver(MediationCallback callback, MediationAdFormat format,
+                                    const MediationAdInfo& info) {
+    {
+        std::lock_guard lock(mutex_);
+        records_.push_back({time_.RealSeconds(), true, MediationCallbackName(callback),
+                            MediationAdFormatName(format), "", "", ""});
+    }
+    std::lock_guard lock(listenerMutex_);
+    if (listener_) listener_->OnMediationCallback(callback, format, info);
+}
+
+void LocalMediationService::LoadAd(MediationAdFormat format, const std::string& adUnit) {
+    assert(IsFullScreen(format) && "views load by being created");
+    Outcome outcome;
+    {
+        std::lock_guard lock(mutex_);
+        RecordRequest("load", format, adUnit);
+        outcome = outcomes_[static_cast<size_t>(format)];
+    }
+    thread_.PostAfter(outcome.loadSeconds, [this, format, adUnit, outcome] {
+        if (outcome.fill) {
+            {
+                std::lock_guard lock(mutex_);
+                Unit& unit = units_[{format, adUnit}];
+                unit.ready = true;
+                unit.network = outcome.network;
+            }
+            Deliver(MediationCallback::Loaded, format,
+                    Info(format, adUnit, outcome.network, 0, ""));
+        } else {
+            Deliver(MediationCallback::LoadFailed, format, Info(format, adUnit, "", 0, ""));
+        }
+    });
+}
+
+bool LocalMediationService::IsAdReady(MediationAdFormat format, const std::string& adUnit) {
+    std::lock_guard lock(mutex_);
+    auto it = units_.find({format, adUnit});
+    return it != units_.end() && it->second.ready;
+}
+
+void LocalMediationService::ShowAd(MediationAdFormat format, const std::string& adUnit,
+                                   const std::string& placement,
+                                   const std::string& /*customData*/) {
+    assert(IsFullScreen(format) && "views are shown with ShowView");
+    Outcome outcome;
+    {
+        std::lock_guard lock(mutex_);
+        RecordRequest("show", format, adUnit, placement);
+        outcome = outcomes_[static_cast<size_t>(format)];
+    }
+    thread_.Post([this, format, adUnit, placement, outcome] {
+        RunShow(format, adUnit, placement, outcome);
+    });
+}
+
+void LocalMediationService::RunShow(MediationAdFormat format, const std::string& adUnit,
+                                    const std::string& placement, const Outcome& outcome) {
+    std::string network;
+    bool ready = false;
+    {
+        std::lock_guard lock(mutex_);
+        Unit& unit = units_[{format, adUnit}];
+        ready = unit.ready;
+        network = unit.network;
+        // A failed display uses the advert up as well.
+        unit.ready = false;
+    }
+    const MediationAdInfo info = Info(format, adUnit, network, outcome.revenue, placement);
+    if (!ready || outcome.displayFails) {
+        Deliver(MediationCallback::DisplayFailed, format, info);
+        return;
+    }
+    Deliver(MediationCallback::Displayed, format, info);
+    Deliver(MediationCallback::RevenuePaid, format, info);
+    const bool rewards = format == MediationAdFormat::Rewarded && outcome.reward;
+    thread_.PostAfter(outcome.watchSeconds, [this, format, info, rewards, outcome] {
+        if (rewards && !outcome.rewardAfterClose) {
+            Deliver(MediationCallback::RewardReceived, format, info);
+        }
+        Deliver(MediationCallback::Hidden, format, info);
+        if (rewards && outcome.rewardAfterClose) {
+            Deliver(MediationCallback::RewardReceived, format, info);
+        }
+    });
+}
+
+void LocalMediationService::CreateView(MediationAdFormat format, const std::string& adUnit,
+                                       MediationViewAnchor anchor) {
+    assert(!IsFullScreen(format) && "full-screen adverts have no view");
+    std::lock_guard lock(mutex_);
+    RecordRequest("create", format, adUnit, "", MediationViewAnchorName(anchor));
+    View& view = views_[{format, adUnit}];
+    view.generation++;
+    view.exists = true;
+    view.loaded = false;
+    view.visible = false;
+    view.anchor = anchor;
+    view.outcome = outcomes_[static_cast<size_t>(format)];
+    const uint64_t generation = view.generation;
+    thread_.PostAfter(view.outcome.loadSeconds, [this, key = Key{format, adUnit}, generation] {
+        ViewLoaded(key, generation);
+    });
+}
+
+void LocalMediationService::ViewLoaded(Key key, uint64_t generation) {
+    bool fill = false;
+    std::string network;
+    {
+        std::lock_guard lock(mutex_);
+        View& view = views_[key];
+        if (!view.exists || view.generation != generation) return;
+        fill = view.outcome.fill;
+        network = view.outcome.network;
+        view.loaded = fill;
+        if (fill) PostViewRevenueLocked(key, view);
+    }
+    Deliver(fill ? MediationCallback::Loaded : MediationCallback::LoadFailed, key.first,
+            Info(key.first, key.second, network, 0, ""));
+}
+
+void LocalMediationService::PostViewRevenueLocked(const Key& key, const View& view) {
+    if (!view.loaded || !view.visible) return;
+    const uint64_t generation = view.generation;
+    const MediationAdInfo info =
+        Info(key.first, key.second, view.outcome.network, view.outcome.revenue, "");
+    thread_.Post([this, key, generation, info] {
+        {
+            std::lock_guard lock(mutex_);
+            const View& now = views_[key];
+            if (!now.exists || now.generation != generation) return;
+        }
+        Deliver(MediationCallback::RevenuePaid, key.first, info);
+    });
+}
+
+void LocalMediationService::SetViewAnchor(MediationAdFormat format, const std::string& adUnit,
+                                          MediationViewAnchor anchor) {
+    std::lock_guard lock(mutex_);
+    RecordRequest("anchor", format, adUnit, "", MediationViewAnchorName(anchor));
+    auto it = views_.find({format, adUnit});
+    if (it != views_.end() && it->second.exists) it->second.anchor = anchor;
+}
+
+void LocalMediationService::SetViewWidth(MediationAdFormat format, const std::string& adUnit,
+                                         float width) {
+    std::lock_guard lock(mutex_);
+    RecordRequest("width", format, adUnit, "", Number(width));
+}
+
+void LocalMediationService::SetViewBackgroundColor(MediationAdFormat format,
+                                                   const std::string& adUnit, engine::Color color) {
+    std::lock_guard lock(mutex_);
+    RecordRequest(
+        "color", format, adUnit, "",
+        Number(color.r) + "," + Number(color.g) + "," + Number(color.b) + "," + Number(color.a));
+}
+
+void LocalMediationService::ShowView(MediationAdFormat format, const std::string& adUnit) {
+    std::lock_guard lock(mutex_);
+    RecordRequest("show", format, adUnit);
+    auto it = views_.find({format, adUnit});
+    if (it == views_.end() || !it->second.exists) return;
+    const bool wasVisible = it->second.visible;
+    it->second.visible = true;
+    if (!wasVisible) PostViewRevenueLocked(it->first, it->second);
+}
+
+void LocalMediationService::HideView(MediationAdFormat format, const std::string& adUnit) {
+    std::lock_guard lock(mutex_);
+    RecordRequest("hide", format, adUnit);
+    auto it = views_.find({format, adUnit});
+    if (it != views_.end()) it->second.visible = false;
+}
+
+void LocalMediationService::DestroyView(MediationAdFormat format, const std::string& adUnit) {
+    std::lock_guard lock(mutex_);
+    RecordRequest("destroy", format, adUnit);
+    auto it = views_.find({format, adUnit});
+    if (it == views_.end()) return;
+    it->second.exists = false;
+    it->second.loaded = false;
+    it->second.visible = false;
+}
+
+void LocalMediationService::SetOutcome(MediationAdFormat format, Outcome outcome) {
+    std::lock_guard lock(mutex_);
+    outcomes_[static_cast<size_t>(format)] = std::move(outcome);
+}
+
+LocalMediationService::Outcome LocalMediationService::outcome(MediationAdFormat format) const {
+    std::lock_guard lock(mutex_);
+    return outcomes_[static_cast<size_t>(format)];
+}
+
+std::vector<LocalMediationService::Record> LocalMediationService::Records() const {
+    std::lock_guard lock(mutex_);
+    return records_;
+}
+
+bool LocalMediationService::ViewAnchor(MediationAdFormat format, const std::string& adUnit,
+                                       MediationViewAnchor& anchor) const {
+    std::lock_guard lock(mutex_);
+    auto it = views_.find({format, adUnit});
+    if (it == views_.end() || !it->second.exists) return false;
+    anchor = it->second.anchor;
+    return true;
+}
+
+void LocalMediationService::AttachTo(LocalServices& services) {
+    services.Attach(thread_);
+}
+
+void LocalMediationService::DetachFrom(LocalServices& services) {
+    services.Detach(thread_);
+}
+
+}  // namespace platform
