@@ -30,8 +30,10 @@
 #include "engine/ui/UiEventSystem.h"
 #include "game/GameSceneBuilder.h"
 #include "game/RegisterGameComponents.h"
+#include "platform/InstalledService.h"
 #include "platform/LocalAnalyticsStack.h"
 #include "platform/LocalServices.h"
+#include "platform/mediation/LocalMediationService.h"
 #include "tools/PhysicsDemo.h"
 
 GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
@@ -44,6 +46,11 @@ GameApp::~GameApp() {
     nullBackend_.reset();
     tweens_.reset();
     physics_.reset();
+    if (mediation_) {
+        platform::InstalledService<platform::IMediationService>::Install(nullptr);
+        mediation_->DetachFrom(*services_);
+        mediation_.reset();
+    }
     analytics_.reset();
     services_.reset();
     assets_.reset();
@@ -124,6 +131,12 @@ bool GameApp::Boot(std::string& error) {
         options_.headless ? platform::LocalServiceThread::Mode::Stepped
                           : platform::LocalServiceThread::Mode::Free,
         *services_);
+    // Before the scene loads: the ads controller finds the service when it starts.
+    mediation_ = std::make_unique<platform::LocalMediationService>(
+        *time_, options_.headless ? platform::LocalServiceThread::Mode::Stepped
+                                  : platform::LocalServiceThread::Mode::Free);
+    mediation_->AttachTo(*services_);
+    platform::InstalledService<platform::IMediationService>::Install(mediation_.get());
 
     physics_ = std::make_unique<engine::PhysicsWorld2D>();
     tweens_ = std::make_unique<engine::TweenManager>();

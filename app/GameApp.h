@@ -25,6 +25,7 @@ class VirtualTimeSource;
 }  // namespace engine
 namespace platform {
 class LocalAnalyticsStack;
+class LocalMediationService;
 class LocalServices;
 }  // namespace platform
 
@@ -49,6 +50,7 @@ public:
     engine::Renderer2D& renderer() { return *renderer_; }
     engine::ApplicationState& application() { return *application_; }
     platform::LocalAnalyticsStack& analytics() { return *analytics_; }
+    platform::LocalMediationService& mediation() { return *mediation_; }
     engine::SdlRenderBackend* window() { return window_.get(); }
 
     // One frame of `seconds`; in headless runs the virtual clock moves first.
@@ -75,6 +77,7 @@ private:
     std::unique_ptr<engine::AssetStore> assets_;
     std::unique_ptr<platform::LocalServices> services_;
     std::unique_ptr<platform::LocalAnalyticsStack> analytics_;
+    std::unique_ptr<platform::LocalMediationService> mediation_;
     std::unique_ptr<engine::PhysicsWorld2D> physics_;
     std::unique_ptr<engine::TweenManager> tweens_;
     std::unique_ptr<engine::NullRenderBackend> nullBackend_;

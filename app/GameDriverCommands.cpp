@@ -28,6 +28,7 @@
 #include "game/LineDrawController.h"
 #include "game/LineScript.h"
 #include "platform/LocalServicesDriver.h"
+#include "platform/mediation/LocalMediationDriver.h"
 
 using nlohmann::json;
 
@@ -403,6 +404,12 @@ void AddGameDriverCommands(HeadlessDriver& driver, GameApp& app) {
     });
     driver.AddQuery("events", [&app](const json& req, json& answer, std::string& error) {
         return platform::QueryEvents(app.analytics(), req, answer, error);
+    });
+    driver.AddCommand("ads", [&app](const json& req, json& answer, std::string& error) {
+        return platform::ApplyAdsCommand(app.mediation(), req, answer, error);
+    });
+    driver.AddQuery("ads", [&app](const json& req, json& answer, std::string& error) {
+        return platform::QueryAds(app.mediation(), req, answer, error);
     });
     AddLevelDriverQueries(driver);
 }

@@ -1,10 +1,14 @@
-// Every shipped level, played through the headless game: its recorded solution wins, a stroke
-// that touches nothing does not, and every piece can be seen.
+// Every shipped level, played through the headless game on a fresh data directory: its recorded
+// solution wins, neither a stroke that touches nothing nor the level's tempting wrong lines do,
+// and every piece can be seen.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -36,6 +40,11 @@ struct ShippedLevel {
     std::string name() const { return (bonus ? "Bonus" : "Level") + std::to_string(number); }
 };
 
+// Names the case by its address in failure messages.
+void PrintTo(const ShippedLevel& level, std::ostream* os) {
+    *os << level.address;
+}
+
 json ReadJson(const std::string& path) {
     std::ifstream in(path);
     return json::parse(in, nullptr, false);
@@ -63,8 +72,12 @@ constexpr double kPlay = 15;
 class LevelSolutionsTest : public testing::TestWithParam<ShippedLevel> {
 protected:
     // A fresh launch on an empty data directory, with the level set up and waiting for a line.
-    void SetUp() override {
-        driver_ = std::make_unique<DriverProcess>(dir_.path().string());
+    void SetUp() override { Launch(); }
+
+    void Launch() {
+        driver_.reset();
+        dir_ = std::make_unique<TempDir>();
+        driver_ = std::make_unique<DriverProcess>(dir_->path().string());
         ASSERT_EQ(Until("WAITDRAW", kStartUp)["met"], true) << "the game did not start";
         CloseFirstLaunchPopup();
         json load = {{"cmd", "load_level"}, {"level", GetParam().loadLevel()}};
@@ -99,7 +112,7 @@ protected:
         return driver_->Send({{"cmd", "query"}, {"what", what}});
     }
 
-    TempDir dir_;
+    std::unique_ptr<TempDir> dir_;
     std::unique_ptr<DriverProcess> driver_;
 };
 
@@ -127,6 +140,23 @@ TEST_P(LevelSolutionsTest, StrokeTouchingNothingDoesNotWin) {
     json stroke = {{"cmd", "stroke"}, {"points", {{-5.0, 5.8}, {-4.6, 5.8}}}, {"seconds", 0.2}};
     ASSERT_EQ(driver_->Send(stroke)["state"], "PLAY") << "the stroke was not taken as a line";
     EXPECT_EQ(Until("WIN", kPlay)["met"], false) << GetParam().address;
+}
+
+// The level's own list of tempting lines that must not solve it (none may win).
+TEST_P(LevelSolutionsTest, TemptingWrongLinesDoNotWin) {
+    json solution = ReadJson(GetParam().solutionFile());
+    ASSERT_TRUE(solution.is_object() && solution["wrong"].is_array() && !solution["wrong"].empty())
+        << GetParam().solutionFile() << " lists no wrong lines";
+    bool first = true;
+    for (const json& wrong : solution["wrong"]) {
+        if (!first) Launch();  // each line on a fresh data directory
+        first = false;
+        json stroke = {{"cmd", "stroke"},
+                       {"points", wrong["points"]},
+                       {"seconds", wrong.value("seconds", 0.5)}};
+        ASSERT_EQ(driver_->Send(stroke)["state"], "PLAY") << wrong["why"];
+        EXPECT_EQ(Until("WIN", kPlay)["met"], false) << GetParam().address << ": " << wrong["why"];
+    }
 }
 
 TEST_P(LevelSolutionsTest, EveryPieceIsInView) {

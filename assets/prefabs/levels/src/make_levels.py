@@ -1,0 +1,316 @@
+"""The shipped levels and the stroke that wins each of them.
+
+    python3 assets/prefabs/levels/src/make_levels.py [level-N | bonus-B ...]
+
+rewrites assets/prefabs/levels/*.json, assets/catalogue.json and tests/levels/solutions/*.json
+(edit the levels here, not in the JSON). Pieces are instances of the templates in
+assets/prefabs/templates with their changed fields as overrides; the cannons, aimed by turning
+their barrel, are written out in full, so run this again after the cannon template changes.
+Each solution was found by playing its level through the headless driver; change a level and
+find its solution again (tests/levels/LevelSolutionsTest replays the solutions and the wrong
+lines).
+
+World units: the camera shows x -5.4..5.4 and y -9.6..9.6; the title and buttons take the top
+~2.5 m and the skip offer the bottom ~3 m, so the action stays between y -6 and 6.5. A car is
+2.1 m long and stands with its wheels on its spawn point; a goal's flag reaches 2 m to its
+right, so goals on the right stand at x <= 3.4.
+"""
+import json
+import os
+import sys
+
+from level_kit import *
+
+ROOT = os.path.normpath(os.path.join(ASSETS, ".."))
+
+LEVELS = {}
+
+def L(key):
+    def deco(f):
+        LEVELS[key] = f
+        return f
+    return deco
+
+SOLUTION_DIR = os.path.join(ROOT, "tests", "levels", "solutions")
+R = -2.0  # the road of the first levels
+
+@L("level-1")
+def level1():
+    """A gap in the road: the first line is a bridge."""
+    return level("Level 1", [
+        group("Ground", [
+            ground("left", -6.5, 5, R, "grass", left_cap=False),
+            ground("right", 1.5, 5, R, "grass", right_cap=False),
+        ]),
+        spawn("Spawn", [-3.8, R]),
+        goal("Goal", [3.4, R]),
+        kill_floor(),
+    ], [("Spawn", "Goal")], custom_text="Draw a bridge for the car!")
+
+@L("level-2")
+def level2():
+    """The flag is on a ledge across a gap: a ramp, not a bridge."""
+    return level("Level 2", [
+        group("Ground", [
+            ground("low", -6.5, 5, -2.5, "grass", left_cap=False),
+            ground("high", 1.5, 5, -1.0, "grass", right_cap=False),
+        ]),
+        spawn("Spawn", [-3.9, -2.5]),
+        goal("Goal", [3.4, -1.0]),
+        kill_floor(),
+    ], [("Spawn", "Goal")], custom_text="Draw a ramp up to the flag!")
+
+@L("level-3")
+def level3():
+    """Spikes drop the moment the car starts: a roof resting on the two pillars."""
+    r = -4.0
+    return level("Level 3", [
+        group("Ground", [ground("road", -6.5, 13, r, "grass", left_cap=False, right_cap=False)]),
+        block("PillarLeft", [-4.9, r + 1.2], [1, 2.4]),
+        block("PillarRight", [4.9, r + 1.2], [1, 2.4]),
+        block("Beam", [0.2, r + 5.9], [6, 0.8]),
+        piece("spike_row", "SpikesLeft", [-1.0, r + 5.05]),
+        piece("spike_row", "SpikesRight", [1.3, r + 5.05]),
+        spawn("Spawn", [-3.2, r]),
+        goal("Goal", [2.9, r]),
+        kill_floor(),
+    ], [("Spawn", "Goal")], custom_text="Build a roof over the road!")
+
+@L("level-4")
+def level4():
+    """The car presses a button that drops spikes through a hole in the tunnel roof: a lid."""
+    r = -4.0
+    return level("Level 4", [
+        group("Ground", [ground("road", -6.5, 13, r, "grass", left_cap=False, right_cap=False,
+                               notches=[(-2.1, 1.0, 0.3)])]),
+        block("CeilingLeft", [-3.7, r + 3.5], [5.6, 1.0]),
+        block("CeilingRight", [4.1, r + 3.5], [4.8, 1.0]),
+        block("Beam", [0.4, r + 7.6], [3.0, 0.6]),
+        piece("spike_row", "Spikes", [0.4, r + 6.85],
+              fields={":CellingSpike": {"isDropOnTrigger": True}}),
+        button("Button", [-1.6, r], push=[("Spikes", "DropSpikes")]),
+        spawn("Spawn", [-4.0, r]),
+        goal("Goal", [3.4, r]),
+        kill_floor(),
+    ], [("Spawn", "Goal")], custom_text="Cover the hole!")
+
+@L("level-5")
+def level5():
+    """A cannon fires at the car's back when play starts: a wall behind it."""
+    r = -4.0
+    return level("Level 5", [
+        group("Ground", [ground("road", -6.5, 13, r, "desert", left_cap=False, right_cap=False)]),
+        piece("cannon", "Cannon", [-4.7, r],
+              fields={"cannon_body:CanonBarrel": {"isAutoFireAfterDraw": True}},
+              nodes={"cannon_body": {"rotation": -90}}),
+        spawn("Spawn", [-1.4, r]),
+        goal("Goal", [3.4, r]),
+        kill_floor(),
+    ], [("Spawn", "Goal")], custom_text="Watch your back!")
+
+@L("level-6")
+def level6():
+    """A barrel sits in the road and explodes at a touch: an arch over it."""
+    r = -4.0
+    return level("Level 6", [
+        group("Ground", [ground("road", -6.5, 13, r, "desert", left_cap=False, right_cap=False)]),
+        piece("barrel", "Barrel", [0.2, r + 0.48]),
+        spawn("Spawn", [-3.6, r]),
+        goal("Goal", [3.4, r]),
+        kill_floor(),
+    ], [("Spawn", "Goal")], custom_text="Don't touch the barrel!")
+
+@L("level-7")
+def level7():
+    """The car switches on a laser over a gap as it starts: a bridge that dips under it."""
+    r = -2.0
+    return level("Level 7", [
+        group("Ground", [
+            ground("left", -6.8, 4, r, "desert", left_cap=False, notches=[(-4.3, 1.0, 0.3)]),
+            ground("right", 2.2, 4, r, "desert", right_cap=False),
+        ]),
+        piece("laser", "Laser", [-0.3, r + 2.52], fields={":LazerTrap": {"isTriggerable": True}}),
+        button("Button", [-3.8, r], push=[("Laser", "LazerOn")]),
+        spawn("Spawn", [-4.3, r]),
+        goal("Goal", [3.4, r]),
+        kill_floor(),
+    ], [("Spawn", "Goal")], custom_text="Duck under the laser!")
+
+@L("level-8")
+def level8():
+    """A no-draw area over the pit: a line dropped on the far button raises the lift."""
+    r = -2.0
+    return level("Level 8", [
+        group("Ground", [
+            ground("left", -6.0, 5, r, "snow", left_cap=False),
+            ground("right", 1.0, 5, r, "snow", right_cap=False, notches=[(1.9, 1.0, 0.3)]),
+        ]),
+        block("Stem", [0.0, (r - 2.78 - 10.0) / 2], [1.0, 10.0 + r - 2.78]),
+        piece("push_bar", "Lift", [0.0, r - 2.78]),
+        {"name": "PitKill", "tag": "KILLZONE", "position": [0.0, r - 1.2], "components": [
+            {"type": "BoxCollider2D", "isTrigger": True, "size": [2.0, 0.6]}]},
+        nodraw("NoDraw", [0.0, (r - 2.2 + 7.2) / 2], [2.6, 7.2 - r + 2.2]),
+        button("Button", [2.4, r], push=[("Lift", "DoLift")]),
+        spawn("Spawn", [-3.6, r]),
+        goal("Goal", [3.4, r]),
+        kill_floor(),
+    ], [("Spawn", "Goal")], custom_text="Press the button to raise the lift!")
+
+@L("level-9")
+def level9():
+    """A man stands below the ledge with the flag: a ramp high enough to clear his head."""
+    r = -3.0
+    return level("Level 9", [
+        group("Ground", [
+            ground("low", -6.5, 9, r, "snow", left_cap=False),
+            ground("high", 2.0, 5, r + 2.0, "snow", right_cap=False),
+        ]),
+        piece("stickman", "Stickman", [1.0, r]),
+        spawn("Spawn", [-4.3, r]),
+        goal("Goal", [3.4, r + 2.0]),
+        kill_floor(),
+    ], [("Spawn", "Goal")], custom_text="Don't hurt him!")
+
+@L("level-10")
+def level10():
+    """The green car comes the other way: a post planted in the slot stops it."""
+    r = -4.0
+    return level("Level 10", [
+        group("Ground", [
+            ground("road", -6.5, 13, r, "snow", left_cap=False, right_cap=False,
+                   notches=[(2.25, 0.5, 0.6)]),
+        ]),
+        block("Slot", [2.5, r - 0.3], [0.5, 0.6], sprite="tile_snow_fill", order=5, collider=False,
+              extra={"color": "#8d94c4"}),
+        piece("green_car_reverted", "GreenCar", [4.3, r]),
+        spawn("Spawn", [-4.0, r]),
+        goal("Goal", [1.2, r]),
+        kill_floor(),
+    ], [("Spawn", "Goal")], custom_text="Stop the green car!")
+
+@L("level-11")
+def level11():
+    """Two cars, two roads: the lower bridge also holds the button that lifts the upper one."""
+    low, up = -4.0, 0.5
+    return level("Level 11", [
+        group("Ground", [
+            ground("lowLeft", -6.5, 5, low, "grass", left_cap=False),
+            ground("lowRight", 1.5, 5, low, "grass", right_cap=False, notches=[(1.6, 1.0, 0.3)]),
+        ]),
+        block("UpperLeft", [-3.5, up - 0.5], [5.0, 1.0]),
+        block("UpperRight", [3.5, up - 0.5], [5.0, 1.0]),
+        piece("push_bar", "Lift", [0.0, up - 2.78]),
+        {"name": "PitKill", "tag": "KILLZONE", "position": [0.0, up - 1.2], "components": [
+            {"type": "BoxCollider2D", "isTrigger": True, "size": [2.0, 0.6]}]},
+        button("Button", [2.1, low], push=[("Lift", "DoLift")]),
+        spawn("SpawnTop", [-3.6, up]),
+        spawn("SpawnBottom", [-3.6, low]),
+        goal("GoalTop", [3.4, up]),
+        goal("GoalBottom", [3.4, low]),
+        kill_floor(),
+    ], [("SpawnTop", "GoalTop"), ("SpawnBottom", "GoalBottom")])
+
+@L("level-12")
+def level12():
+    """Driving left over a saw; leaving the button fires a laser and a cannon: an arch
+    whose end holds the button down."""
+    r = -2.5
+    return level("Level 12", [
+        group("Ground", [
+            ground("left", -6.2, 5, r, "grass", left_cap=False),
+            ground("right", 1.2, 5, r, "grass", right_cap=False, notches=[(1.9, 1.0, 0.3)]),
+        ]),
+        piece("saw", "Saw", [0.0, r + 0.25]),
+        piece("laser", "Laser", [-2.0, r + 1.6], fields={":LazerTrap": {"isTriggerable": True}}),
+        block("Shelf", [-4.5, 1.1], [1.6, 0.4]),
+        piece("cannon", "Cannon", [-4.5, 1.3], nodes={"cannon_body": {"rotation": -123}}),
+        button("Button", [2.4, r], tap_and_push=True,
+               exit=[("Laser", "LazerOn"), ("Cannon/cannon_body", "FireCannon")]),
+        spawn("Spawn", [4.3, r], direction="REVERTED"),
+        goal("Goal", [-4.2, r]),
+        kill_floor(),
+    ], [("Spawn", "Goal")])
+
+@L("bonus-1")
+def bonus1():
+    """A tunnel with two holes, a barrel dropped by the car's button and spikes: one long lid."""
+    r = -4.0
+    top = r + 3.0  # the tunnel roof's underside
+    return level("Bonus 1", [
+        group("Ground", [ground("road", -6.5, 13, r, "grass", left_cap=False, right_cap=False,
+                                notches=[(-3.1, 1.0, 0.3)])]),
+        block("RoofLeft", [-3.95, top + 0.5], [5.1, 1.0]),
+        block("RoofMiddle", [0.8, top + 0.5], [1.4, 1.0]),
+        block("RoofRight", [5.15, top + 0.5], [2.7, 1.0]),
+        block("BeamLeft", [-0.65, top + 4.4], [1.8, 0.6]),
+        block("BeamRight", [2.65, top + 5.0], [2.6, 0.6]),
+        piece("barrel", "Barrel", [-0.65, top + 3.62],
+              fields={":TNTBarrelBomb": {"isDetonateOnDrop": True}}),
+        piece("spike_row", "Spikes", [2.65, top + 4.25]),
+        button("Button", [-2.6, r], push=[("Barrel", "DropBarrel")]),
+        spawn("Spawn", [-4.3, r]),
+        goal("Goal", [3.4, r]),
+        kill_floor(),
+    ], [("Spawn", "Goal")], bonus=True)
+
+
+# The stroke that wins each level, found by playing it; the level test replays them.
+SOLUTIONS = {
+    "level-1": ([[-2.6, -1.8], [2.6, -1.8]], 0.5),
+    "level-2": ([[-2.6, -2.3], [1.9, -0.8]], 0.5),
+    "level-3": ([[-5.2, -1.35], [5.2, -1.35]], 1.0),
+    "level-4": ([[-1.6, 0.25], [2.4, 0.25]], 0.4),
+    "level-5": ([[-2.9, -1.9], [-2.9, -3.8], [-3.5, -3.8]], 0.4),
+    "level-6": ([[-2.0, -3.8], [-0.6, -3.1], [0.2, -2.75], [1.0, -3.1], [2.4, -3.8]], 0.6),
+    "level-7": ([[-3.0, -1.8], [-2.5, -2.0], [-2.0, -2.39], [-1.5, -2.85], [-1.0, -3.2], [-0.5, -3.3],
+                 [0.0, -3.2], [0.5, -2.99], [1.0, -2.7], [1.5, -2.39], [2.0, -2.11], [2.5, -1.92],
+                 [3.0, -1.8]], 0.8),
+    "level-8": ([[2.0, -1.3], [2.8, -1.3]], 0.3),
+    "level-9": ([[-3.1, -2.8], [2.3, -0.85]], 0.6),
+    "level-10": ([[2.5, -2.4], [2.5, -4.45]], 0.4),
+    "level-11": ([[-2.3, -3.85], [2.5, -3.85]], 0.5),
+    "level-12": ([[3.0, -2.3], [2.0, -2.3], [1.63, -2.12], [1.27, -1.95], [0.9, -1.81], [0.53, -1.69],
+                  [0.17, -1.62], [-0.2, -1.6], [-0.57, -1.62], [-0.93, -1.69], [-1.3, -1.81],
+                  [-1.67, -1.95], [-2.03, -2.12], [-2.4, -2.3]], 0.7),
+    "bonus-1": ([[-2.0, 0.15], [4.2, 0.15]], 0.6),
+}
+
+# Lines a player might try first that must not win, one or two a level; the test plays them too.
+WRONG_LINES = {
+    "level-1": [("a bridge too short to reach both sides", [[-1.2, -1.8], [1.0, -1.8]], 0.3)],
+    "level-2": [("a flat bridge to the foot of the ledge", [[-2.6, -2.3], [1.4, -2.3]], 0.4)],
+    "level-3": [("a roof on one pillar only", [[-5.2, -1.35], [0.0, -1.35]], 0.5)],
+    "level-4": [("a line in the hole, not over it", [[-0.5, -0.6], [1.5, -0.6]], 0.3)],
+    "level-5": [("a line in front of the car", [[0.0, -3.8], [1.0, -3.8]], 0.3)],
+    "level-6": [("a plank on the barrel", [[-1.0, -3.4], [1.4, -3.4]], 0.3)],
+    "level-7": [("a flat bridge through the laser", [[-3.0, -1.8], [2.6, -1.8]], 0.5)],
+    "level-8": [("a bridge over the pit", [[-1.5, -1.8], [1.5, -1.8]], 0.4)],
+    "level-9": [("a ramp that grazes his head", [[-3.1, -2.8], [2.1, -1.1]], 0.6)],
+    "level-10": [("a bridge, nothing in the green car's way", [[-1.5, -3.8], [0.5, -3.8]], 0.3)],
+    "level-11": [("the lower bridge alone, short of the button", [[-2.3, -3.85], [1.4, -3.85]],
+                  0.4)],
+    "level-12": [("a flat bridge over the saw", [[1.4, -2.3], [-1.4, -2.3]], 0.4)],
+    "bonus-1": [("a lid on the barrel's shaft only", [[-2.0, 0.15], [0.6, 0.15]], 0.4)],
+}
+
+def main(keys):
+    out = os.path.join(ASSETS, "prefabs", "levels")
+    for k in keys or LEVELS:
+        write(f"{out}/{k}.json", LEVELS[k]())
+    entries = {}
+    for k in sorted(LEVELS, key=lambda s: (s.startswith("bonus"), int(s.split("-")[1]))):
+        n = k.split("-")[1]
+        addr = (f"Assets/Prefabs/LevelBonus/Level {n}.prefab" if k.startswith("bonus")
+                else f"Assets/Prefabs/Level/Level {n}.prefab")
+        entries[addr] = f"prefabs/levels/{k}.json"
+    with open(os.path.join(ASSETS, "catalogue.json"), "w") as f:
+        f.write(json.dumps({"entries": entries}, indent=2) + "\n")
+    os.makedirs(SOLUTION_DIR, exist_ok=True)
+    for k, (points, seconds) in SOLUTIONS.items():
+        wrong = [{"why": why, "points": p, "seconds": t} for why, p, t in WRONG_LINES.get(k, [])]
+        with open(f"{SOLUTION_DIR}/{k}.json", "w") as f:
+            f.write(dumps({"points": points, "seconds": seconds, "wrong": wrong}) + "\n")
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
+

@@ -1,0 +1,109 @@
+// The game controller's flow played through the headless driver on the real game.
+#include <gtest/gtest.h>
+
+#include "tests/support/DriverProcess.h"
+#include "tests/support/TempDir.h"
+
+using nlohmann::json;
+using testing_support::DriverProcess;
+using testing_support::TempDir;
+
+namespace {
+
+class GameFlowDriverTest : public ::testing::Test {
+protected:
+    GameFlowDriverTest() : driver(dir.path().string()) {
+        EXPECT_EQ(Until("WAITDRAW")["met"], true);
+        // The first launch asks for a language; answer it so the level takes the input.
+        if (Query("object", "languagePopup").value("active", false)) {
+            EXPECT_EQ(driver.Send({{"cmd", "tap"}, {"object", "buttonClosePopUp"}})["ok"], true);
+        }
+    }
+    json Until(const std::string& state, double timeout = 10) {
+        return driver.Send({{"cmd", "until"}, {"state", state}, {"timeout", timeout}});
+    }
+    json Query(const std::string& what, const std::string& name = "") {
+        json q = {{"cmd", "query"}, {"what", what}};
+        if (!name.empty()) q["name"] = name;
+        return driver.Send(q);
+    }
+    json State() { return Query("state"); }
+    void LoadLevel(int level, bool bonus = false) {
+        ASSERT_EQ(driver.Send({{"cmd", "load_level"}, {"level", level}, {"bonus", bonus}})["ok"],
+                  true);
+        // The state may still read WAITDRAW from the level before: give the load its frames.
+        driver.Send({{"cmd", "frames"}, {"n", 5}});
+        ASSERT_EQ(Until("WAITDRAW")["met"], true);
+    }
+
+    TempDir dir;
+    DriverProcess driver;
+};
+
+TEST_F(GameFlowDriverTest, MissingLevelsFallBackToLevelOne) {
+    for (int missing : {81, 0}) {
+        LoadLevel(missing);
+        EXPECT_EQ(State()["level"], 1) << missing;
+        EXPECT_EQ(Query("object", "levelText")["text"], "Level 1") << missing;
+    }
+}
+
+TEST_F(GameFlowDriverTest, BonusLevelLoadsUnderItsOwnTitleWithoutChangingTheLevel) {
+    LoadLevel(10, true);
+    EXPECT_EQ(Query("object", "levelText")["text"], "Bonus");
+    EXPECT_EQ(State()["level"], 10);
+    // No bonus level 2 ships: only a log line, the level number stays.
+    driver.Send({{"cmd", "load_level"}, {"level", 20}, {"bonus", true}});
+    driver.Send({{"cmd", "frames"}, {"n", 5}});
+    EXPECT_EQ(State()["level"], 20);
+    bool logged = false;
+    json log = driver.Send({{"cmd", "query"}, {"what", "log"}});
+    for (const auto& line : log["log"]) {
+        if (line["text"] == "get Level bonus Failed:2") logged = true;
+    }
+    EXPECT_TRUE(logged);
+}
+
+TEST_F(GameFlowDriverTest, ThreeRestartsOfferTheSkipAndDecliningHidesIt) {
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        ASSERT_EQ(driver.Send({{"cmd", "tap"}, {"object", "restartButton"}})["ok"], true);
+        ASSERT_EQ(Query("object", "confirmPanelGO")["active"], true);
+        EXPECT_EQ(Query("object", "headerText")["text"], "Do you want to replay this level ?");
+        ASSERT_EQ(driver.Send({{"cmd", "tap"}, {"object", "confirmButton"}})["ok"], true);
+        driver.Send({{"cmd", "frames"}, {"n", 5}});
+        ASSERT_EQ(Until("WAITDRAW")["met"], true);
+        EXPECT_EQ(State()["failedAttempts"], attempt);
+        EXPECT_EQ(State()["timeScale"], 1.0);
+    }
+    EXPECT_EQ(Query("object", "PanelSkipLevel")["active"], true);
+    // The decline button grows in after 2 s.
+    driver.Send({{"cmd", "advance"}, {"seconds", 3}});
+    ASSERT_EQ(driver.Send({{"cmd", "tap"}, {"object", "btnNoSkipLevel"}})["ok"], true);
+    EXPECT_EQ(Query("object", "PanelSkipLevel")["active"], false);
+    EXPECT_EQ(State()["failedAttempts"], 0);
+}
+
+TEST_F(GameFlowDriverTest, ALostCarRestartsTheLevelTwoSecondsLaterAndTheWaitStopsInTheBackground) {
+    // A short line far from the road: the car drives into the gap and is lost.
+    json after =
+        driver.Send({{"cmd", "stroke"},
+                     {"points", json::array({json::array({3.0, 5.0}), json::array({3.6, 5.0})})},
+                     {"seconds", 0.2}});
+    EXPECT_EQ(after["state"], "PLAY");
+    json lost = driver.Send({{"cmd", "until"}, {"state", "LOSE"}, {"timeout", 0.1}});
+    EXPECT_EQ(lost["met"], false);
+    // Wait until the car is gone, then leave the app for a while: the loss waits with the clock.
+    for (int i = 0; i < 300; ++i) {
+        json cars = State()["cars"];
+        if (!cars.empty() && cars[0]["destroyed"] == true) break;
+        driver.Send({{"cmd", "frames"}, {"n", 2}});
+    }
+    ASSERT_EQ(State()["cars"][0]["destroyed"], true);
+    driver.Send({{"cmd", "background"}, {"seconds", 5}});
+    EXPECT_EQ(State()["state"], "PLAY");
+    EXPECT_EQ(State()["failedAttempts"], 0);
+    ASSERT_EQ(Until("WAITDRAW", 5)["met"], true);
+    EXPECT_EQ(State()["failedAttempts"], 1);
+}
+
+}  // namespace
