@@ -13,7 +13,8 @@
 namespace platform {
 
 // An ad network loaded directly, outside the mediation service: in this game only its app-open
-// adverts. Requests come from the main thread; answers may arrive on the network's own thread.
+// adverts. Loads may be requested from any thread (a retry goes out from the answer to the
+// last); answers may arrive on the network's own thread.
 class IAdNetworkService {
 public:
     virtual ~IAdNetworkService() = default;

@@ -129,8 +129,8 @@ void LocalAdNetworkService::LoadAppOpenAd(const std::string& adUnitId, const AdR
                                           AppOpenLoadCallback onLoaded) {
     core_->Request("load", adUnitId, ScreenOrientationName(orientation));
     const AppOpenOutcome outcome = core_->Outcome();
-    // Reachability is read here, on the requesting (main) thread, as a real network would
-    // notice the missing connection when the request goes out.
+    // Reachability is read when the request goes out, as a real network would notice the
+    // missing connection then (service threads may read it).
     const bool offline =
         engine::Application::internetReachability() == engine::NetworkReachability::NotReachable;
     Core* core = core_.get();
