@@ -1,6 +1,6 @@
 // Levels played through the real game binary in headless mode, timed on the wall clock:
 // - BM_LevelAttempt/N: the recorded winning stroke and the drive to the goal, reported as
-//   simulated game seconds per wall-clock second ("sim_per_wall");
+//   simulated game seconds per wall-clock second ("sim_per_wall"); start-up is not timed;
 // - BM_LevelLoad/N: from load_level to the level object being in the scene.
 // The binary sits beside this benchmark (both are built into the build directory's root).
 
@@ -126,19 +126,20 @@ double Seconds(std::chrono::steady_clock::duration d) {
 void BM_LevelAttempt(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     json solution = Solution(level);
-    HeadlessGame game;
-    if (solution.is_discarded() || !game.Start()) {
-        state.SkipWithError("no solution file or the game did not start");
+    if (solution.is_discarded()) {
+        state.SkipWithError("no solution file");
         return;
     }
+    const double strokeSeconds = solution.value("seconds", 0.5);
     double simulated = 0, wall = 0;
     for (auto _ : state) {
-        if (!game.Load(level)) {
-            state.SkipWithError("the level did not load");
+        // A launch of its own each time: after a win the game waits for the player to move on.
+        HeadlessGame game;
+        if (!game.Start() || !game.Load(level)) {
+            state.SkipWithError("the game did not start or the level did not load");
             return;
         }
         auto start = std::chrono::steady_clock::now();
-        double strokeSeconds = solution.value("seconds", 0.5);
         game.Send({{"cmd", "stroke"}, {"points", solution["points"]}, {"seconds", strokeSeconds}});
         json won = game.Send({{"cmd", "until"}, {"state", "WIN"}, {"timeout", 15}});
         double elapsed = Seconds(std::chrono::steady_clock::now() - start);
@@ -152,7 +153,11 @@ void BM_LevelAttempt(benchmark::State& state) {
     }
     state.counters["sim_per_wall"] = wall > 0 ? simulated / wall : 0;
 }
-BENCHMARK(BM_LevelAttempt)->DenseRange(1, 12)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelAttempt)
+    ->DenseRange(1, 12)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LevelLoad(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));

@@ -436,9 +436,17 @@ GameObject* DataPrefab::Impl::Build(const json& node, Transform* parent, GameObj
     }
     ApplyTransform(node, *go, file, where.empty() ? go->name() : where);
     std::string here = where.empty() ? go->name() : where;
+    // An instance's root was put to sleep by its own build: by default it takes the flag its
+    // template file gives it, not that sleeping state.
+    bool fallback = go->activeSelf();
+    if (node.contains("prefab")) {
+        const json& innerTree = nested.at(node["prefab"].get<std::string>())->impl_->tree;
+        fallback = !innerTree.contains("active") || !innerTree["active"].is_boolean() ||
+                   innerTree["active"].get<bool>();
+    }
     bool active = node.contains("active") && node["active"].is_boolean()
                       ? node["active"].get<bool>()
-                      : go->activeSelf();
+                      : fallback;
     if (go != root) go->SetActive(active);
 
     if (node.contains("components")) {

@@ -98,6 +98,7 @@ TEST_F(DataPrefabTest, NestedPrefabInstancesTakeOverridesAndKeepTheirOwnReferenc
     Transform* spike = level->transform().Find("Spike A");
     ASSERT_TRUE(spike);
     EXPECT_EQ(spike->localPosition().x, 3.0f);
+    EXPECT_TRUE(spike->gameObject().activeSelf());  // the template's own flag, not its build's
     auto* probe = spike->gameObject().GetComponent<Probe>();
     ASSERT_TRUE(probe && probe->target);
     EXPECT_EQ(probe->target->name(), "Tip");
