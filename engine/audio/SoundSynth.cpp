@@ -68,24 +68,24 @@ struct NoteSpec {
     double lowPassHz = 0.0;
 };
 
-SoundBuffer Note(const NoteSpec& spec) {
-    SoundBuffer out(spec.envelope.Length(spec.held));
-    Oscillator oscillator(spec.waveform);
-    oscillator.SetPulseWidth(spec.pulseWidth);
-    StateVariableFilter soften(SvfMode::LowPass, spec.lowPassHz);
-    const double endHz = spec.glideTo > 0.0 ? spec.glideTo : spec.frequency;
+SoundBuffer Note(const NoteSpec& note) {
+    SoundBuffer out(note.envelope.Length(note.held));
+    Oscillator oscillator(note.waveform);
+    oscillator.SetPulseWidth(note.pulseWidth);
+    StateVariableFilter soften(SvfMode::LowPass, note.lowPassHz);
+    const double endHz = note.glideTo > 0.0 ? note.glideTo : note.frequency;
     const double glidePerFrame =
-        std::pow(endHz / spec.frequency, 1.0 / std::max<std::size_t>(out.Frames(), 1));
-    double hz = spec.frequency;
+        std::pow(endHz / note.frequency, 1.0 / std::max<std::size_t>(out.Frames(), 1));
+    double hz = note.frequency;
     double wobble = 1.0;
     for (std::size_t i = 0; i < out.Frames(); ++i, hz *= glidePerFrame) {
         const double t = Seconds(i);
-        if (spec.vibratoDepth > 0.0 && i % kControlFrames == 0) {
-            wobble = 1.0 + spec.vibratoDepth * std::sin(kTwoPi * spec.vibratoHz * t);
+        if (note.vibratoDepth > 0.0 && i % kControlFrames == 0) {
+            wobble = 1.0 + note.vibratoDepth * std::sin(kTwoPi * note.vibratoHz * t);
         }
         float sample = oscillator.Next(hz * wobble);
-        if (spec.lowPassHz > 0.0) sample = soften.Process(sample);
-        out[i] = sample * static_cast<float>(spec.envelope.At(t, spec.held));
+        if (note.lowPassHz > 0.0) sample = soften.Process(sample);
+        out[i] = sample * static_cast<float>(note.envelope.At(t, note.held));
     }
     return out;
 }
@@ -105,21 +105,21 @@ struct NoiseSpec {
     std::uint32_t seed = 1;
 };
 
-SoundBuffer Noise(const NoiseSpec& spec) {
-    SoundBuffer out(spec.envelope.Length(spec.held));
-    NoiseSource noise(spec.seed);
-    StateVariableFilter darken(SvfMode::LowPass, spec.lowPassHz);
-    OnePoleFilter thin(Mode::HighPass, spec.highPassHz);
-    const double endHz = spec.lowPassEndHz > 0.0 ? spec.lowPassEndHz : spec.lowPassHz;
+SoundBuffer Noise(const NoiseSpec& recipe) {
+    SoundBuffer out(recipe.envelope.Length(recipe.held));
+    NoiseSource noise(recipe.seed);
+    StateVariableFilter darken(SvfMode::LowPass, recipe.lowPassHz);
+    OnePoleFilter thin(Mode::HighPass, recipe.highPassHz);
+    const double endHz = recipe.lowPassEndHz > 0.0 ? recipe.lowPassEndHz : recipe.lowPassHz;
     const double length = std::max(out.Seconds(), 1e-3);
     for (std::size_t i = 0; i < out.Frames(); ++i) {
         const double t = Seconds(i);
         if (i % kControlFrames == 0) {
-            darken.Set(spec.lowPassHz * std::pow(endHz / spec.lowPassHz, t / length), 0.707);
+            darken.Set(recipe.lowPassHz * std::pow(endHz / recipe.lowPassHz, t / length), 0.707);
         }
         float sample = darken.Process(noise.Next());
-        if (spec.highPassHz > 0.0) sample = thin.Process(sample);
-        out[i] = sample * static_cast<float>(spec.envelope.At(t, spec.held));
+        if (recipe.highPassHz > 0.0) sample = thin.Process(sample);
+        out[i] = sample * static_cast<float>(recipe.envelope.At(t, recipe.held));
     }
     return out;
 }
