@@ -55,6 +55,10 @@ void AdsMediationController::Start() {
     mainThread.store(std::this_thread::get_id());
 }
 
+void AdsMediationController::StartConsentProgress(std::function<void()> onConsentFinished) {
+    consentGate_.StartConsentProgress(std::move(onConsentFinished));
+}
+
 void AdsMediationController::OnDestroy() {
     Forget();
 }

@@ -12,6 +12,7 @@
 #include "ads/BannerAppearance.h"
 #include "ads/BannerPosition.h"
 #include "ads/BaseAdsMediation.h"
+#include "ads/ConsentGate.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
@@ -58,6 +59,10 @@ public:
 
     // Makes the adapter, starts it and subscribes to its events.
     void Init();
+
+    // The privacy-consent gate start-up passes before the game proper: `onConsentFinished` runs
+    // exactly once when it is over, whatever the outcome. Main thread.
+    void StartConsentProgress(std::function<void()> onConsentFinished);
 
     void InitInterstitial();
     void LoadInterstitial();
@@ -155,6 +160,7 @@ private:
     static std::atomic<int64_t> lastFullscreenAdsShown;
 
     std::unique_ptr<BaseAdsMediation> adsMediation_;
+    ConsentGate consentGate_;
     FinishedCallback onIntersititalFinished;
     std::atomic<int> interstitialRetryAttempt{0};
     std::atomic<bool> gotRewarded{false};

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "ads/AdsMediationController.h"
 #include "ads/impl/AdsController.h"
 #include "data/SettingController.h"
 #include "data/SettingsPanelBuilder.h"
@@ -64,10 +65,18 @@ engine::SpriteRenderer* BackgroundLayer(const std::string& name, Transform& pare
 void GameSceneBuilder::RegisterScenes(engine::SceneManager& scenes) {
     scenes.RegisterScene(kGameSceneIndex, "Game", [] {
         GameController* game = Build(std::string(PLUMORA_ASSET_DIR) + "/scenes/game.json");
-        // Until the loading screen exists the game scene starts the game itself.
+        // Until the loading screen exists the game scene starts the game itself: the privacy
+        // consent first, then the saved level.
         game->initGameController();
         if (game->shopController) game->shopController->CheckSavedDataShop();
-        game->OnStateLoading();
+        engine::Ref<GameController> self(game);
+        AdsMediationController::Instance().StartConsentProgress([self] {
+            GameController* g = self.get();
+            // A level jump made while consent was pending has set the scene up already.
+            if (g && !g->currentLevelGO.get() && !g->c_SetupScene.IsRunning()) {
+                g->OnStateLoading();
+            }
+        });
     });
 }
 
