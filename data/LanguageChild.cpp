@@ -36,7 +36,17 @@ void LanguageChild::FindText() {
 
 void LanguageChild::changeLan(const std::any& /*param*/) {
     FindText();
-    if (_text) _text->text = LanguageManager::Translate(_key);
+    if (_text) _text->text = LanguageManager::Translate(_key) + _suffix;
+}
+
+void LanguageChild::Show(engine::Text* text, const std::string& key, const std::string& suffix) {
+    if (!text) return;
+    auto* child = text->gameObject().GetComponent<LanguageChild>();
+    if (!child) child = text->gameObject().AddComponent<LanguageChild>(key, text);
+    child->_key = key;
+    child->_text = text;
+    child->_suffix = suffix;
+    child->changeLan();
 }
 
 void LanguageChild::ListenWhenManagerExists() {

@@ -28,6 +28,12 @@ public:
     std::string _key;
     // The text it fills; the text on its own object when not set.
     engine::Text* _text = nullptr;
+    // Shown as it is after the translation (a level number, say).
+    std::string _suffix;
+
+    // Makes `text` show the translation of `key` followed by `suffix`, now and after every
+    // change of language, through the LanguageChild on its object (added when missing).
+    static void Show(engine::Text* text, const std::string& key, const std::string& suffix = "");
 
     // Shows the translation of the key in the current language; the value is ignored.
     void changeLan(const std::any& param = {});

@@ -1,5 +1,6 @@
 #include "endgame/ConfirmPopupController.h"
 
+#include "data/LanguageChild.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -7,11 +8,9 @@
 
 void ConfirmPopupController::ShowPopup(ConfirmPopupType popupType, Action onConfirmAction,
                                        Action onCancelAction, Action onFinishSetupCallback) {
-    if (headerText) {
-        headerText->text = popupType == ConfirmPopupType::Exit
-                               ? "Do you want to exit?"
-                               : "Do you want to replay this level ?";
-    }
+    LanguageChild::Show(headerText, popupType == ConfirmPopupType::Exit
+                                        ? "Do you want to exit?"
+                                        : "Do you want to replay this level ?");
     engine::Engine::Get().clock().SetTimeScale(0.0f);
     if (confirmButton) {
         confirmButton->onClick.RemoveAllListeners();

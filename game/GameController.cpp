@@ -5,6 +5,7 @@
 #include "ads/impl/AdsController.h"
 #include "analytics/GameAnalytics.h"
 #include "analytics/RemoteConfigManager.h"
+#include "data/LanguageChild.h"
 #include "data/SaveKeys.h"
 #include "data/SettingController.h"
 #include "endgame/ConfirmPopupController.h"
@@ -49,9 +50,6 @@ void PlaySound(const char* name) {
 }
 void SetInteractable(engine::Button* button, bool on) {
     if (button) button->interactable = on;
-}
-void SetText(engine::Text* text, const std::string& value) {
-    if (text) text->text = value;
 }
 
 }  // namespace
@@ -460,7 +458,7 @@ void GameController::SetLevel(const engine::AssetLoadResult& result, bool isWait
         return;
     }
     GameAnalytics::LogFirebaseUserProperty("level_max", currentLevel());
-    PlaceLevel(result, isWaitAds, "Level " + std::to_string(currentLevel()));
+    PlaceLevel(result, isWaitAds, "Level", " " + std::to_string(currentLevel()));
     c_SetupScene.Stop();
 }
 
@@ -470,16 +468,16 @@ void GameController::SetLevelBonus(const engine::AssetLoadResult& result, int bo
         Debug::Log("Get level bonus failed: " + std::to_string(bonus));
     } else {
         GameAnalytics::LogFirebaseUserProperty("level_bonus_max", bonus);
-        PlaceLevel(result, isWaitAds, "Bonus");
+        PlaceLevel(result, isWaitAds, "Bonus", "");
     }
     c_SetupScene.Stop();
 }
 
 void GameController::PlaceLevel(const engine::AssetLoadResult& result, bool isWaitAds,
-                                const std::string& title) {
+                                const std::string& titleKey, const std::string& titleSuffix) {
     GameObject* level = result.prefab->Instantiate(LevelSpawnLocaltion);
     currentLevelGO.reset(level);
-    SetText(levelText, title);
+    LanguageChild::Show(levelText, titleKey, titleSuffix);
     StopScreenConfetti();
     ApplyBackgrounds();
     PlaySound("BeginRacer");

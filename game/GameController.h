@@ -167,8 +167,9 @@ private:
     engine::Routine ShowNoticeFor(engine::Text* notice, bool* showing);
     void SetLevel(const engine::AssetLoadResult& result, bool isWaitAds);
     void SetLevelBonus(const engine::AssetLoadResult& result, int bonus, bool isWaitAds);
+    // The title shows the translation of `titleKey` followed by `titleSuffix`.
     void PlaceLevel(const engine::AssetLoadResult& result, bool isWaitAds,
-                    const std::string& title);
+                    const std::string& titleKey, const std::string& titleSuffix);
     void ApplyBackgrounds();
     void StopScreenConfetti();
     void SetButtonsInteractable(bool settingsAndShop, bool restart);

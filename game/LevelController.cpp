@@ -1,6 +1,7 @@
 #include "game/LevelController.h"
 
 #include "analytics/GameAnalytics.h"
+#include "data/LanguageChild.h"
 #include "data/SaveKeys.h"
 #include "engine/assets/FieldReader.h"
 #include "engine/core/Engine.h"
@@ -71,7 +72,7 @@ void LevelController::Start() {
             tilemap->SetTileSet(game->tileSetMaps[static_cast<size_t>(r)]);
         }
     }
-    if (game && game->secondaryCustomText) game->secondaryCustomText->text = customText;
+    if (game) LanguageChild::Show(game->secondaryCustomText, customText);
 }
 
 void LevelController::SetTargetCount(int value) {

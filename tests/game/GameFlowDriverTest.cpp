@@ -106,4 +106,26 @@ TEST_F(GameFlowDriverTest, ALostCarRestartsTheLevelTwoSecondsLaterAndTheWaitStop
     EXPECT_EQ(State()["failedAttempts"], 1);
 }
 
+// The first-launch language choice reaches the level title and the hint, also of levels loaded
+// later and of the bonus title.
+TEST(GameLanguageDriverTest, TitleAndHintFollowTheChosenLanguage) {
+    TempDir dir;
+    DriverProcess driver(dir.path().string());
+    auto text = [&](const std::string& name) {
+        return driver.Send({{"cmd", "query"}, {"what", "object"}, {"name", name}})["text"];
+    };
+    ASSERT_EQ(driver.Send({{"cmd", "until"}, {"state", "WAITDRAW"}, {"timeout", 10}})["met"], true);
+    ASSERT_EQ(driver.Send({{"cmd", "tap"}, {"object", "_languageBtnManager/PO"}})["ok"], true);
+    ASSERT_EQ(driver.Send({{"cmd", "tap"}, {"object", "buttonClosePopUp"}})["ok"], true);
+    EXPECT_EQ(text("levelText"), "Fase 1");
+    EXPECT_EQ(text("secondaryCustomText"), "Desenhe uma ponte para o carro!");
+    driver.Send({{"cmd", "load_level"}, {"level", 3}});
+    driver.Send({{"cmd", "frames"}, {"n", 5}});
+    EXPECT_EQ(text("levelText"), "Fase 3");
+    EXPECT_EQ(text("secondaryCustomText"), "Construa um teto sobre a estrada!");
+    driver.Send({{"cmd", "load_level"}, {"level", 10}, {"bonus", true}});
+    driver.Send({{"cmd", "frames"}, {"n", 5}});
+    EXPECT_EQ(text("levelText"), "Bônus");
+}
+
 }  // namespace
