@@ -15,6 +15,7 @@
 #include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
 #include "engine/ui/UiImage.h"
 #include "shop/ButtonChangeState.h"
 #include "tools/Debug.h"
@@ -51,31 +52,19 @@ engine::Sprite SpriteNamed(const std::string& name) {
 
 RectTransform* Pinned(const std::string& name, Transform& parent, Vec2 anchor, Vec2 size,
                       Vec2 position) {
-    RectTransform* rect = RectTransform::Create(name, &parent);
-    rect->SetPinned(anchor, size, position);
-    return rect;
+    return engine::UiFactory::Pinned(name, parent, anchor, size, position);
 }
 
 UiImage* Picture(GameObject& go, const std::string& sprite, bool takesPresses = true) {
-    auto* image = go.AddComponent<UiImage>();
-    image->SetSprite(sprite);
-    image->raycastTarget = takesPresses;
-    return image;
+    return engine::UiFactory::Picture(go, sprite, takesPresses);
 }
 
+// Text on the panels shrinks to fit the longer translations.
 Text* Label(const std::string& name, Transform& parent, const std::string& text, float size,
             Color color, Vec2 insetMin = {}, Vec2 insetMax = {}) {
-    RectTransform* rect = RectTransform::Create(name, &parent);
-    rect->SetStretch(insetMin, insetMax);
-    auto* label = rect->gameObject().AddComponent<Text>();
-    label->text = text;
-    label->fontSize = size;
-    label->fontStyle = engine::FontStyle::Bold;
-    label->alignment = engine::TextAnchor::MiddleCenter;
-    label->color = color;
+    Text* label = engine::UiFactory::Label(name, parent, text, size, color, insetMin, insetMax);
     label->resizeTextForBestFit = true;
     label->resizeTextMinSize = size * 0.5f;
-    label->raycastTarget = false;
     return label;
 }
 

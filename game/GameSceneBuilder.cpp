@@ -23,6 +23,7 @@
 #include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
 #include "engine/ui/UiImage.h"
 #include "game/GameController.h"
 #include "game/LineDrawController.h"
@@ -39,6 +40,7 @@ using engine::GameObject;
 using engine::RectTransform;
 using engine::Text;
 using engine::Transform;
+using engine::UiFactory;
 using engine::UiImage;
 using engine::Vec2;
 
@@ -194,50 +196,26 @@ void GameSceneBuilder::BuildControllers(GameController& game) {
 }
 
 GameObject* GameSceneBuilder::Panel(const std::string& name, Transform& parent) {
-    RectTransform* rect = RectTransform::Create(name, &parent);
-    rect->SetStretch();
-    return &rect->gameObject();
+    return &UiFactory::Stretched(name, parent)->gameObject();
 }
 
 Text* GameSceneBuilder::Label(const std::string& name, Transform& parent, const std::string& text,
                               float size) {
-    RectTransform* rect = RectTransform::Create(name, &parent);
-    rect->SetStretch();
-    auto* label = rect->gameObject().AddComponent<Text>();
-    label->text = text;
-    label->fontSize = size;
-    label->fontStyle = engine::FontStyle::Bold;
-    label->alignment = engine::TextAnchor::MiddleCenter;
-    label->color = Color::White();
-    label->raycastTarget = false;
-    return label;
+    return UiFactory::Label(name, parent, text, size, Color::White());
 }
 
 Button* GameSceneBuilder::RoundButton(const std::string& name, Transform& parent,
                                       const std::string& icon) {
-    RectTransform* rect = RectTransform::Create(name, &parent);
-    rect->SetSizeDelta({160, 160});
-    auto* image = rect->gameObject().AddComponent<UiImage>();
-    image->SetSprite("btn_round");
-    auto* button = rect->gameObject().AddComponent<Button>();
-    RectTransform* iconRect = RectTransform::Create("icon", &rect->transform());
-    iconRect->SetStretch({28, 28}, {28, 28});
-    auto* iconImage = iconRect->gameObject().AddComponent<UiImage>();
-    iconImage->SetSprite(icon);
-    iconImage->preserveAspect = true;
-    iconImage->raycastTarget = false;
+    Button* button = UiFactory::SpriteButton(name, parent, "btn_round", {0.5f, 0.5f}, {160, 160});
+    RectTransform* iconRect = UiFactory::Stretched("icon", button->transform(), {28, 28}, {28, 28});
+    UiFactory::Picture(iconRect->gameObject(), icon, false)->preserveAspect = true;
     return button;
 }
 
 Button* GameSceneBuilder::PillButton(const std::string& name, Transform& parent,
                                      const std::string& sprite, const std::string& label) {
-    RectTransform* rect = RectTransform::Create(name, &parent);
-    rect->SetSizeDelta({480, 150});
-    auto* image = rect->gameObject().AddComponent<UiImage>();
-    image->SetSprite(sprite);
-    auto* button = rect->gameObject().AddComponent<Button>();
-    Text* text = Label("label", rect->transform(), label, 56);
-    text->resizeTextForBestFit = true;
+    Button* button = UiFactory::SpriteButton(name, parent, sprite, {0.5f, 0.5f}, {480, 150});
+    Label("label", button->transform(), label, 56)->resizeTextForBestFit = true;
     return button;
 }
 
