@@ -13,7 +13,7 @@ lines).
 World units: the camera shows x -5.4..5.4 and y -9.6..9.6; the title and buttons take the top
 ~2.5 m and the skip offer the bottom ~3 m, so the action stays between y -6 and 6.5. A car is
 2.1 m long and stands with its wheels on its spawn point; a goal's flag reaches 2 m to its
-right, so goals on the right stand at x <= 3.4.
+right and its cloth a little further, so goals on the right stand at x <= 3.2.
 """
 import json
 import os
@@ -43,7 +43,7 @@ def level1():
             ground("right", 1.5, 5, R, "grass", right_cap=False),
         ]),
         spawn("Spawn", [-3.8, R]),
-        goal("Goal", [3.4, R]),
+        goal("Goal", [3.2, R]),
         kill_floor(),
     ], [("Spawn", "Goal")], custom_text="Draw a bridge for the car!")
 
@@ -56,7 +56,7 @@ def level2():
             ground("high", 1.5, 5, -1.0, "grass", right_cap=False),
         ]),
         spawn("Spawn", [-3.9, -2.5]),
-        goal("Goal", [3.4, -1.0]),
+        goal("Goal", [3.2, -1.0]),
         kill_floor(),
     ], [("Spawn", "Goal")], custom_text="Draw a ramp up to the flag!")
 
@@ -90,7 +90,7 @@ def level4():
               fields={":CellingSpike": {"isDropOnTrigger": True}}),
         button("Button", [-1.6, r], push=[("Spikes", "DropSpikes")]),
         spawn("Spawn", [-4.0, r]),
-        goal("Goal", [3.4, r]),
+        goal("Goal", [3.2, r]),
         kill_floor(),
     ], [("Spawn", "Goal")], custom_text="Cover the hole!")
 
@@ -104,7 +104,7 @@ def level5():
               fields={"cannon_body:CanonBarrel": {"isAutoFireAfterDraw": True}},
               nodes={"cannon_body": {"rotation": -90}}),
         spawn("Spawn", [-1.4, r]),
-        goal("Goal", [3.4, r]),
+        goal("Goal", [3.2, r]),
         kill_floor(),
     ], [("Spawn", "Goal")], custom_text="Watch your back!")
 
@@ -116,7 +116,7 @@ def level6():
         group("Ground", [ground("road", -6.5, 13, r, "desert", left_cap=False, right_cap=False)]),
         piece("barrel", "Barrel", [0.2, r + 0.48]),
         spawn("Spawn", [-3.6, r]),
-        goal("Goal", [3.4, r]),
+        goal("Goal", [3.2, r]),
         kill_floor(),
     ], [("Spawn", "Goal")], custom_text="Don't touch the barrel!")
 
@@ -132,7 +132,7 @@ def level7():
         piece("laser", "Laser", [-0.3, r + 2.52], fields={":LazerTrap": {"isTriggerable": True}}),
         button("Button", [-3.8, r], push=[("Laser", "LazerOn")]),
         spawn("Spawn", [-4.3, r]),
-        goal("Goal", [3.4, r]),
+        goal("Goal", [3.2, r]),
         kill_floor(),
     ], [("Spawn", "Goal")], custom_text="Duck under the laser!")
 
@@ -152,7 +152,7 @@ def level8():
         nodraw("NoDraw", [0.0, (r - 2.2 + 7.2) / 2], [2.6, 7.2 - r + 2.2]),
         button("Button", [2.4, r], push=[("Lift", "DoLift")]),
         spawn("Spawn", [-3.6, r]),
-        goal("Goal", [3.4, r]),
+        goal("Goal", [3.2, r]),
         kill_floor(),
     ], [("Spawn", "Goal")], custom_text="Press the button to raise the lift!")
 
@@ -167,7 +167,7 @@ def level9():
         ]),
         piece("stickman", "Stickman", [1.0, r]),
         spawn("Spawn", [-4.3, r]),
-        goal("Goal", [3.4, r + 2.0]),
+        goal("Goal", [3.2, r + 2.0]),
         kill_floor(),
     ], [("Spawn", "Goal")], custom_text="Don't hurt him!")
 
@@ -205,8 +205,8 @@ def level11():
         button("Button", [2.1, low], push=[("Lift", "DoLift")]),
         spawn("SpawnTop", [-3.6, up]),
         spawn("SpawnBottom", [-3.6, low]),
-        goal("GoalTop", [3.4, up]),
-        goal("GoalBottom", [3.4, low]),
+        goal("GoalTop", [3.2, up]),
+        goal("GoalBottom", [3.2, low]),
         kill_floor(),
     ], [("SpawnTop", "GoalTop"), ("SpawnBottom", "GoalBottom")])
 
@@ -249,7 +249,7 @@ def bonus1():
         piece("spike_row", "Spikes", [2.65, top + 4.25]),
         button("Button", [-2.6, r], push=[("Barrel", "DropBarrel")]),
         spawn("Spawn", [-4.3, r]),
-        goal("Goal", [3.4, r]),
+        goal("Goal", [3.2, r]),
         kill_floor(),
     ], [("Spawn", "Goal")], bonus=True)
 
