@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/DriverProcess.h"
+#include "tests/support/GameDriverFixture.h"
 #include "tests/support/TempDir.h"
 
 using nlohmann::json;
@@ -10,35 +11,7 @@ using testing_support::TempDir;
 
 namespace {
 
-class GameFlowDriverTest : public ::testing::Test {
-protected:
-    GameFlowDriverTest() : driver(dir.path().string()) {
-        EXPECT_EQ(Until("WAITDRAW")["met"], true);
-        // The first launch asks for a language; answer it so the level takes the input.
-        if (Query("object", "languagePopup").value("active", false)) {
-            EXPECT_EQ(driver.Send({{"cmd", "tap"}, {"object", "buttonClosePopUp"}})["ok"], true);
-        }
-    }
-    json Until(const std::string& state, double timeout = 10) {
-        return driver.Send({{"cmd", "until"}, {"state", state}, {"timeout", timeout}});
-    }
-    json Query(const std::string& what, const std::string& name = "") {
-        json q = {{"cmd", "query"}, {"what", what}};
-        if (!name.empty()) q["name"] = name;
-        return driver.Send(q);
-    }
-    json State() { return Query("state"); }
-    void LoadLevel(int level, bool bonus = false) {
-        ASSERT_EQ(driver.Send({{"cmd", "load_level"}, {"level", level}, {"bonus", bonus}})["ok"],
-                  true);
-        // The state may still read WAITDRAW from the level before: give the load its frames.
-        driver.Send({{"cmd", "frames"}, {"n", 5}});
-        ASSERT_EQ(Until("WAITDRAW")["met"], true);
-    }
-
-    TempDir dir;
-    DriverProcess driver;
-};
+class GameFlowDriverTest : public testing_support::GameDriverFixture {};
 
 TEST_F(GameFlowDriverTest, MissingLevelsFallBackToLevelOne) {
     for (int missing : {81, 0}) {
@@ -104,6 +77,42 @@ TEST_F(GameFlowDriverTest, ALostCarRestartsTheLevelTwoSecondsLaterAndTheWaitStop
     EXPECT_EQ(State()["failedAttempts"], 0);
     ASSERT_EQ(Until("WAITDRAW", 5)["met"], true);
     EXPECT_EQ(State()["failedAttempts"], 1);
+}
+
+TEST_F(GameFlowDriverTest, TheNoInternetPanelFollowsTheNetworkWithinTenSeconds) {
+    EXPECT_FALSE(Active("NoInternetPanel"));
+    driver.Send({{"cmd", "network"}, {"reachable", false}});
+    json shown = UntilActive("NoInternetPanel", true, 11);
+    EXPECT_EQ(shown["met"], true);
+    EXPECT_LE(shown["seconds"].get<double>(), 10.05);
+    driver.Send({{"cmd", "network"}, {"reachable", true}});
+    json hidden = UntilActive("NoInternetPanel", false, 11);
+    EXPECT_EQ(hidden["met"], true);
+    EXPECT_LE(hidden["seconds"].get<double>(), 10.05);
+}
+
+// No rewarded advert ever fills.
+class NoRewardedAdvertTest : public testing_support::GameDriverFixture {
+protected:
+    NoRewardedAdvertTest()
+        : GameDriverFixture({{{"cmd", "ads"}, {"config", {{"rewarded", {{"fill", false}}}}}}}) {}
+};
+
+TEST_F(NoRewardedAdvertTest, TwoPressesOnSkipShowOneNoticeForThreeSeconds) {
+    for (int i = 0; i < 3; ++i)
+        Restart();
+    ASSERT_TRUE(Active("PanelSkipLevel"));
+    ASSERT_EQ(Tap("btnSkipLevel")["ok"], true);
+    Advance(1.0);
+    ASSERT_EQ(Tap("btnSkipLevel")["ok"], true);
+    EXPECT_TRUE(Active("noAdsAvailableText"));
+    // Shown at the first press: gone 3 s later, not 3 s after the second press.
+    Advance(1.9);
+    EXPECT_TRUE(Active("noAdsAvailableText"));
+    Advance(0.2);
+    EXPECT_FALSE(Active("noAdsAvailableText"));
+    EXPECT_TRUE(Active("PanelSkipLevel"));
+    EXPECT_EQ(State()["state"], "WAITDRAW");
 }
 
 // The first-launch language choice reaches the level title and the hint, also of levels loaded
