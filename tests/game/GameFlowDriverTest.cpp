@@ -54,6 +54,12 @@ TEST_F(GameFlowDriverTest, ThreeRestartsOfferTheSkipAndDecliningHidesIt) {
     ASSERT_EQ(driver.Send({{"cmd", "tap"}, {"object", "btnNoSkipLevel"}})["ok"], true);
     EXPECT_EQ(Query("object", "PanelSkipLevel")["active"], false);
     EXPECT_EQ(State()["failedAttempts"], 0);
+    // The next offer comes after three more failures.
+    Restart();
+    Restart();
+    EXPECT_FALSE(Active("PanelSkipLevel"));
+    Restart();
+    EXPECT_TRUE(Active("PanelSkipLevel"));
 }
 
 TEST_F(GameFlowDriverTest, ALostCarRestartsTheLevelTwoSecondsLaterAndTheWaitStopsInTheBackground) {
