@@ -4,6 +4,7 @@
 #include "engine/save/PlayerPrefs.h"
 #include "game/GameController.h"
 #include "shop/BackgroundData.h"
+#include "shop/ShopDatabase.h"
 #include "tools/Debug.h"
 
 using engine::PlayerPrefs;
@@ -26,6 +27,6 @@ void ShopController::OnFailWatchReward() {
     if (GameController* game = GameController::instance()) game->OnFailedAdsText();
 }
 
-const BackgroundData* ShopController::getBackgroundData(int /*id*/) const {
-    return nullptr;
+const BackgroundData* ShopController::getBackgroundData(int id) const {
+    return shopDatabase ? shopDatabase->getBackgroundData(id) : nullptr;
 }
