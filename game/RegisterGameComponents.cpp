@@ -1,5 +1,6 @@
 #include "game/RegisterGameComponents.h"
 
+#include "ads/impl/RegisterAdsComponents.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/RegisterEngineComponents.h"
 #include "game/LevelController.h"
@@ -16,4 +17,5 @@ void RegisterGameComponents() {
     RegisterVehicleComponents();
     RegisterHazardComponents();
     RegisterSceneryComponents();
+    RegisterAdsComponents();
 }

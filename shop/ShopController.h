@@ -4,7 +4,10 @@
 
 #include "engine/core/Component.h"
 
+namespace Rampline {
 class AdsController;
+}
+using Rampline::AdsController;
 struct BackgroundData;
 class ShopDatabase;
 

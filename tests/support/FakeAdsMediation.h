@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/AdsMediationController.h"
+#include "ads/BaseAdsMediation.h"
+
+namespace testing_support {
+
+// A mediation adapter a test drives by hand, on the main thread: it says available when told
+// to, records every show, banner and MREC request as text ("show_inter:Restart",
+// "banner:1", "hide_mrec", ...), and raises its events when the test calls the Invoke* helpers
+// of the base.
+class FakeAdsMediation : public BaseAdsMediation {
+public:
+    bool interstitialAvailable = false;
+    bool rewardedAvailable = false;
+    std::vector<std::string> calls;
+
+    // Makes the mediation controller use a fresh fake from now on; `installed` is pointed at
+    // each one made. Undo with AdsMediationController::SetAdapterFactory(nullptr).
+    static void InstallInto(FakeAdsMediation*& installed) {
+        AdsMediationController::SetAdapterFactory([&installed] {
+            auto fake = std::make_unique<FakeAdsMediation>();
+            installed = fake.get();
+            return fake;
+        });
+    }
+
+    bool IsInterstitialAvailable() const override { return interstitialAvailable; }
+    bool IsRewardedAdsAvailable() const override { return rewardedAvailable; }
+    bool IsRewardedInterstitialAvailable() const override { return false; }
+    std::string AdPlatform() const override { return "fake"; }
+    void Init() override {}
+    void InitInterstitial() override {}
+    void LoadInterstitial() override {}
+    void ShowInterstitial(const std::string& placement) override {
+        calls.push_back("show_inter:" + placement);
+    }
+    void InitRewardedAds() override {}
+    void LoadRewardedAds() override {}
+    void ShowRewardedAds(const std::string& placement) override {
+        calls.push_back("show_rewarded:" + placement);
+    }
+    void ShowBanner(BannerPosition position) override { ShowBanner(position, false); }
+    void ShowBanner(BannerPosition position, bool collapsible) override {
+        calls.push_back("banner:" + std::to_string(static_cast<int>(position)) +
+                        (collapsible ? "c" : ""));
+    }
+    void HideBanner() override { calls.push_back("hide_banner"); }
+    void DestroyBanner() override {}
+    void InitRewardedInterstitialAds() override {}
+    void LoadRewardedInterstitial() override {}
+    void ShowRewardedInterstitial(const std::string&) override {}
+    void ShowMrec(BannerPosition position) override {
+        calls.push_back("mrec:" + std::to_string(static_cast<int>(position)));
+    }
+    void HideMrec() override { calls.push_back("hide_mrec"); }
+};
+
+}  // namespace testing_support
