@@ -11,54 +11,13 @@
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/FakeAdsMediation.h"
 
 namespace {
 
 using testing::ElementsAre;
 
-// An adapter the test drives by hand: it records what the controller asks, with the real time
-// of each load request, and says available when told to.
-class FakeAdsMediation : public BaseAdsMediation {
-public:
-    std::vector<double> interstitialLoads;
-    std::vector<double> rewardedLoads;
-    std::vector<std::string> calls;
-    bool interstitialAvailable = false;
-    bool rewardedAvailable = false;
-
-    bool IsInterstitialAvailable() const override { return interstitialAvailable; }
-    bool IsRewardedAdsAvailable() const override { return rewardedAvailable; }
-    bool IsRewardedInterstitialAvailable() const override { return false; }
-    std::string AdPlatform() const override { return "fake"; }
-    void Init() override {}
-    void InitInterstitial() override {}
-    void LoadInterstitial() override { interstitialLoads.push_back(Now()); }
-    void ShowInterstitial(const std::string& placement) override {
-        calls.push_back("show_inter:" + placement);
-    }
-    void InitRewardedAds() override {}
-    void LoadRewardedAds() override { rewardedLoads.push_back(Now()); }
-    void ShowRewardedAds(const std::string& placement) override {
-        calls.push_back("show_rewarded:" + placement);
-    }
-    void ShowBanner(BannerPosition position) override { ShowBanner(position, false); }
-    void ShowBanner(BannerPosition position, bool collapsible) override {
-        calls.push_back("banner:" + std::to_string(static_cast<int>(position)) +
-                        (collapsible ? "c" : ""));
-    }
-    void HideBanner() override { calls.push_back("hide_banner"); }
-    void DestroyBanner() override {}
-    void InitRewardedInterstitialAds() override {}
-    void LoadRewardedInterstitial() override {}
-    void ShowRewardedInterstitial(const std::string&) override {}
-    void ShowMrec(BannerPosition position) override {
-        calls.push_back("mrec:" + std::to_string(static_cast<int>(position)));
-    }
-    void HideMrec() override { calls.push_back("hide_mrec"); }
-
-private:
-    static double Now() { return engine::Engine::Get().clock().realtimeSinceStartup(); }
-};
+using testing_support::FakeAdsMediation;
 
 class AdsMediationControllerTest : public testing_support::EngineFixture {
 protected:

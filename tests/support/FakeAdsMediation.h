@@ -6,18 +6,21 @@
 
 #include "ads/AdsMediationController.h"
 #include "ads/BaseAdsMediation.h"
+#include "engine/core/Engine.h"
 
 namespace testing_support {
 
 // A mediation adapter a test drives by hand, on the main thread: it says available when told
 // to, records every show, banner and MREC request as text ("show_inter:Restart",
-// "banner:1", "hide_mrec", ...), and raises its events when the test calls the Invoke* helpers
-// of the base.
+// "banner:1", "hide_mrec", ...) and the real time of every load request, and raises its events
+// when the test calls the Invoke* helpers of the base.
 class FakeAdsMediation : public BaseAdsMediation {
 public:
     bool interstitialAvailable = false;
     bool rewardedAvailable = false;
     std::vector<std::string> calls;
+    std::vector<double> interstitialLoads;
+    std::vector<double> rewardedLoads;
 
     // Makes the mediation controller use a fresh fake from now on; `installed` is pointed at
     // each one made. Undo with AdsMediationController::SetAdapterFactory(nullptr).
@@ -35,12 +38,12 @@ public:
     std::string AdPlatform() const override { return "fake"; }
     void Init() override {}
     void InitInterstitial() override {}
-    void LoadInterstitial() override {}
+    void LoadInterstitial() override { interstitialLoads.push_back(Now()); }
     void ShowInterstitial(const std::string& placement) override {
         calls.push_back("show_inter:" + placement);
     }
     void InitRewardedAds() override {}
-    void LoadRewardedAds() override {}
+    void LoadRewardedAds() override { rewardedLoads.push_back(Now()); }
     void ShowRewardedAds(const std::string& placement) override {
         calls.push_back("show_rewarded:" + placement);
     }
@@ -58,6 +61,9 @@ public:
         calls.push_back("mrec:" + std::to_string(static_cast<int>(position)));
     }
     void HideMrec() override { calls.push_back("hide_mrec"); }
+
+private:
+    static double Now() { return engine::Engine::Get().clock().realtimeSinceStartup(); }
 };
 
 }  // namespace testing_support
