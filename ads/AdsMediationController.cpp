@@ -28,6 +28,8 @@ std::atomic<bool> AdsMediationController::isFullScreenAdsShowing{false};
 std::atomic<int64_t> AdsMediationController::lastFullscreenAdsShown{0};
 
 AdsMediationController::~AdsMediationController() {
+    // The adapter goes first: once it is gone no service callback can reach the members below.
+    adsMediation_.reset();
     Forget();
 }
 
