@@ -33,6 +33,9 @@
 #include "platform/InstalledService.h"
 #include "platform/LocalAnalyticsStack.h"
 #include "platform/LocalServices.h"
+#include "platform/TestAdOverlay.h"
+#include "platform/adnetwork/LocalAdNetworkService.h"
+#include "platform/consent/LocalConsentService.h"
 #include "platform/mediation/LocalMediationService.h"
 #include "tools/PhysicsDemo.h"
 
@@ -46,11 +49,7 @@ GameApp::~GameApp() {
     nullBackend_.reset();
     tweens_.reset();
     physics_.reset();
-    if (mediation_) {
-        platform::InstalledService<platform::IMediationService>::Install(nullptr);
-        mediation_->DetachFrom(*services_);
-        mediation_.reset();
-    }
+    StopAdServices();
     analytics_.reset();
     services_.reset();
     assets_.reset();
@@ -131,12 +130,7 @@ bool GameApp::Boot(std::string& error) {
         options_.headless ? platform::LocalServiceThread::Mode::Stepped
                           : platform::LocalServiceThread::Mode::Free,
         *services_);
-    // Before the scene loads: the ads controller finds the service when it starts.
-    mediation_ = std::make_unique<platform::LocalMediationService>(
-        *time_, options_.headless ? platform::LocalServiceThread::Mode::Stepped
-                                  : platform::LocalServiceThread::Mode::Free);
-    mediation_->AttachTo(*services_);
-    platform::InstalledService<platform::IMediationService>::Install(mediation_.get());
+    StartAdServices();
 
     physics_ = std::make_unique<engine::PhysicsWorld2D>();
     tweens_ = std::make_unique<engine::TweenManager>();
@@ -173,6 +167,50 @@ bool GameApp::Boot(std::string& error) {
         return false;
     }
     return true;
+}
+
+void GameApp::StartAdServices() {
+    const auto mode = options_.headless ? platform::LocalServiceThread::Mode::Stepped
+                                        : platform::LocalServiceThread::Mode::Free;
+    // Before the scene loads: the ads controller, the app-open manager and the consent gate
+    // find their services when they start.
+    mediation_ = std::make_unique<platform::LocalMediationService>(*time_, mode);
+    mediation_->AttachTo(*services_);
+    platform::InstalledService<platform::IMediationService>::Install(mediation_.get());
+    adNetwork_ = std::make_unique<platform::LocalAdNetworkService>(*time_, mode);
+    adNetwork_->AttachTo(*services_);
+    platform::InstalledService<platform::IAdNetworkService>::Install(adNetwork_.get());
+    consent_ = std::make_unique<platform::LocalConsentService>(*time_, mode);
+    if (!options_.headless) {
+        // In the window the player answers the form; headless runs answer it by themselves so
+        // that the driver's runs stay the same without a tap.
+        platform::LocalConsentService::Outcome outcome = consent_->outcome();
+        outcome.formAnswersItself = false;
+        consent_->SetOutcome(outcome);
+    }
+    consent_->AttachTo(*services_);
+    platform::InstalledService<platform::IConsentService>::Install(consent_.get());
+    // What they show, over every scene.
+    platform::TestAdOverlay::Create(mediation_.get(), adNetwork_.get(), consent_.get());
+}
+
+void GameApp::StopAdServices() {
+    // The overlay went with the scenes; the services go in reverse order.
+    if (consent_) {
+        platform::InstalledService<platform::IConsentService>::Install(nullptr);
+        consent_->DetachFrom(*services_);
+        consent_.reset();
+    }
+    if (adNetwork_) {
+        platform::InstalledService<platform::IAdNetworkService>::Install(nullptr);
+        adNetwork_->DetachFrom(*services_);
+        adNetwork_.reset();
+    }
+    if (mediation_) {
+        platform::InstalledService<platform::IMediationService>::Install(nullptr);
+        mediation_->DetachFrom(*services_);
+        mediation_.reset();
+    }
 }
 
 void GameApp::Frame(float seconds) {

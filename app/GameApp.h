@@ -24,7 +24,9 @@ class UiEventSystem;
 class VirtualTimeSource;
 }  // namespace engine
 namespace platform {
+class LocalAdNetworkService;
 class LocalAnalyticsStack;
+class LocalConsentService;
 class LocalMediationService;
 class LocalServices;
 }  // namespace platform
@@ -51,6 +53,8 @@ public:
     engine::ApplicationState& application() { return *application_; }
     platform::LocalAnalyticsStack& analytics() { return *analytics_; }
     platform::LocalMediationService& mediation() { return *mediation_; }
+    platform::LocalAdNetworkService& adNetwork() { return *adNetwork_; }
+    platform::LocalConsentService& consent() { return *consent_; }
     engine::SdlRenderBackend* window() { return window_.get(); }
 
     // One frame of `seconds`; in headless runs the virtual clock moves first.
@@ -61,6 +65,9 @@ public:
 private:
     void RegisterComponents();
     void RegisterScenes();
+    // The local advert, app-open and consent stand-ins, attached and installed.
+    void StartAdServices();
+    void StopAdServices();
 
     AppOptions options_;
     std::string dataDir_;
@@ -78,6 +85,8 @@ private:
     std::unique_ptr<platform::LocalServices> services_;
     std::unique_ptr<platform::LocalAnalyticsStack> analytics_;
     std::unique_ptr<platform::LocalMediationService> mediation_;
+    std::unique_ptr<platform::LocalAdNetworkService> adNetwork_;
+    std::unique_ptr<platform::LocalConsentService> consent_;
     std::unique_ptr<engine::PhysicsWorld2D> physics_;
     std::unique_ptr<engine::TweenManager> tweens_;
     std::unique_ptr<engine::NullRenderBackend> nullBackend_;

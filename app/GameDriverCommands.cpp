@@ -6,6 +6,7 @@
 #include "app/GameApp.h"
 #include "app/HeadlessDriver.h"
 #include "app/LevelDriverQueries.h"
+#include "data/LanguageManager.h"
 #include "engine/app/ApplicationState.h"
 #include "engine/audio/AudioManager.h"
 #include "engine/core/Engine.h"
@@ -27,8 +28,9 @@
 #include "game/LevelController.h"
 #include "game/LineDrawController.h"
 #include "game/LineScript.h"
+#include "platform/LocalAdServicesDriver.h"
 #include "platform/LocalServicesDriver.h"
-#include "platform/mediation/LocalMediationDriver.h"
+#include "platform/consent/LocalConsentDriver.h"
 
 using nlohmann::json;
 
@@ -291,6 +293,11 @@ void AddGameDriverCommands(HeadlessDriver& driver, GameApp& app) {
             error = "the game scene is not running";
             return false;
         }
+        // A jump is made from the level screen: the first launch's language question is
+        // answered with the language shown, as its OK button would.
+        if (auto* language = engine::GameObject::FindObjectOfType<Kestrin::LanguageManager>()) {
+            language->ClosePopUp();
+        }
         int level = req["level"].get<int>();
         if (req.value("bonus", false)) {
             game->SetCurrentLevel(level);
@@ -406,10 +413,15 @@ void AddGameDriverCommands(HeadlessDriver& driver, GameApp& app) {
         return platform::QueryEvents(app.analytics(), req, answer, error);
     });
     driver.AddCommand("ads", [&app](const json& req, json& answer, std::string& error) {
-        return platform::ApplyAdsCommand(app.mediation(), req, answer, error);
+        return platform::ApplyAdServicesCommand(app.mediation(), app.adNetwork(), req, answer,
+                                                error);
+    });
+    driver.AddCommand("consent", [&app](const json& req, json& answer, std::string& error) {
+        return platform::ApplyConsentCommand(app.consent(), req, answer, error);
     });
     driver.AddQuery("ads", [&app](const json& req, json& answer, std::string& error) {
-        return platform::QueryAds(app.mediation(), req, answer, error);
+        return platform::QueryAdServices(app.mediation(), app.adNetwork(), app.consent(), req,
+                                         answer, error);
     });
     AddLevelDriverQueries(driver);
 }

@@ -1,6 +1,7 @@
 #include "platform/adnetwork/LocalAdNetworkDriver.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "platform/adnetwork/LocalAdNetworkService.h"
 
@@ -29,15 +30,15 @@ bool ReadSeconds(const json& config, const char* field, double& out, std::string
     return true;
 }
 
-}  // namespace
-
-bool ApplyAppOpenAdsConfig(LocalAdNetworkService& service, const json& request, json&,
-                           std::string& error) {
+bool ReadAppOpenChange(const LocalAdNetworkService& service, const json& request,
+                       std::optional<LocalAdNetworkService::AppOpenOutcome>& change,
+                       std::string& error) {
     if (!request.contains("config") || !request["config"].is_object()) {
         error = "\"config\" must be an object";
         return false;
     }
     const json& config = request["config"];
+    change.reset();
     if (!config.contains(LocalAdNetworkService::kAppOpenFormat)) return true;
     const json& appOpen = config[LocalAdNetworkService::kAppOpenFormat];
     if (!appOpen.is_object()) {
@@ -72,7 +73,23 @@ bool ApplyAppOpenAdsConfig(LocalAdNetworkService& service, const json& request, 
         !ReadBool(appOpen, "reward_after_close", unused, error)) {
         return false;
     }
-    service.SetAppOpenOutcome(outcome);
+    change = outcome;
+    return true;
+}
+
+}  // namespace
+
+bool CheckAppOpenAdsConfig(const LocalAdNetworkService& service, const json& request,
+                           std::string& error) {
+    std::optional<LocalAdNetworkService::AppOpenOutcome> change;
+    return ReadAppOpenChange(service, request, change, error);
+}
+
+bool ApplyAppOpenAdsConfig(LocalAdNetworkService& service, const json& request, json&,
+                           std::string& error) {
+    std::optional<LocalAdNetworkService::AppOpenOutcome> change;
+    if (!ReadAppOpenChange(service, request, change, error)) return false;
+    if (change) service.SetAppOpenOutcome(*change);
     return true;
 }
 

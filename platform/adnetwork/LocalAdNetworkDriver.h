@@ -17,6 +17,9 @@ class LocalAdNetworkService;
 // False with `error` set, and nothing changed, when a field is unknown or of the wrong kind.
 bool ApplyAppOpenAdsConfig(LocalAdNetworkService& service, const nlohmann::json& request,
                            nlohmann::json& answer, std::string& error);
+// Whether ApplyAppOpenAdsConfig would take the request; changes nothing.
+bool CheckAppOpenAdsConfig(const LocalAdNetworkService& service, const nlohmann::json& request,
+                           std::string& error);
 
 // Appends to the array `ads` every record of the service, in order: {"t","service","op",
 // "format","unit","placement"} (+ "orientation" for loads) for requests and {"t","service",

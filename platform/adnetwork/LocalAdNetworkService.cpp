@@ -1,6 +1,7 @@
 #include "platform/adnetwork/LocalAdNetworkService.h"
 
 #include <cmath>
+#include <map>
 #include <mutex>
 #include <utility>
 
@@ -33,12 +34,81 @@ public:
         return outcome;
     }
 
+    // Service thread: the advert is on screen until `closesAt`. Returns its show's number.
+    uint64_t BeginShow(const std::string& unit, double closesAt, IAppOpenAd::Handlers handlers) {
+        std::lock_guard lock(mutex);
+        ShownTestAdvert advert;
+        advert.id = ++lastShowId;
+        advert.format = kAppOpenFormat;
+        advert.unit = unit;
+        advert.shownAt = thread.Now();
+        advert.closesAt = closesAt;
+        const uint64_t id = advert.id;
+        onScreen[id] = Showing{std::move(advert), std::move(handlers)};
+        return id;
+    }
+
+    // Dismisses show `id` unless it has closed already (the timed close and the user's close
+    // race for it): exactly one dismissal per show.
+    bool Dismiss(uint64_t id, bool early) {
+        IAppOpenAd::Handlers handlers;
+        std::string unit;
+        {
+            std::lock_guard lock(mutex);
+            auto it = onScreen.find(id);
+            if (it == onScreen.end()) return false;
+            ShownTestAdvert advert = std::move(it->second.advert);
+            handlers = std::move(it->second.handlers);
+            onScreen.erase(it);
+            advert.closed = true;
+            advert.closedEarly = early;
+            advert.closedAt = thread.Now();
+            unit = advert.unit;
+            lastClosed = std::move(advert);
+        }
+        if (early) {
+            Request("close", unit, "");
+            // The answer comes from the service's thread, as a timed close's does.
+            thread.Post([this, handlers, unit] { Dismissed(handlers, unit); });
+        } else {
+            Dismissed(handlers, unit);
+        }
+        return true;
+    }
+
+    // The latest advert on screen, else the one that closed last.
+    std::optional<ShownTestAdvert> Shown() const {
+        std::lock_guard lock(mutex);
+        if (!onScreen.empty()) return onScreen.rbegin()->second.advert;
+        return lastClosed;
+    }
+    std::optional<uint64_t> LatestOnScreen() const {
+        std::lock_guard lock(mutex);
+        if (onScreen.empty()) return std::nullopt;
+        return onScreen.rbegin()->first;
+    }
+
     mutable std::mutex mutex;
     AppOpenOutcome outcome;
     std::vector<Record> records;
     LocalServiceThread thread;  // last: stopped before the rest goes
 
 private:
+    struct Showing {
+        ShownTestAdvert advert;
+        IAppOpenAd::Handlers handlers;
+    };
+
+    void Dismissed(const IAppOpenAd::Handlers& handlers, const std::string& unit) {
+        Answer("dismissed", unit);
+        if (handlers.dismissed) handlers.dismissed();
+    }
+
+    // By show number; more than one only when shows overlap.
+    std::map<uint64_t, Showing> onScreen;
+    std::optional<ShownTestAdvert> lastClosed;
+    uint64_t lastShowId = 0;
+
     void Add(Record record) {
         record.t = thread.Now();
         record.format = LocalAdNetworkService::kAppOpenFormat;
@@ -92,17 +162,16 @@ public:
             return;
         }
         const int64_t micros = std::llround(outcome.revenue * 1'000'000.0);
-        raw->thread.Post([raw, handlers, unit = unit_, micros] {
+        const double closesAt = raw->thread.Now() + outcome.watchSeconds;
+        raw->thread.Post([raw, handlers, unit = unit_, micros, closesAt] {
+            const uint64_t id = raw->BeginShow(unit, closesAt, handlers);
             raw->Answer("presented", unit);
             if (handlers.presented) handlers.presented();
             raw->Answer("impression", unit);
             if (handlers.impression) handlers.impression();
             raw->Answer("paid", unit);
             if (handlers.paid) handlers.paid({micros, "USD"});
-        });
-        raw->thread.PostAfter(outcome.watchSeconds, [raw, handlers, unit = unit_] {
-            raw->Answer("dismissed", unit);
-            if (handlers.dismissed) handlers.dismissed();
+            raw->thread.PostAt(closesAt, [raw, id] { raw->Dismiss(id, false); });
         });
     }
 
@@ -172,6 +241,15 @@ void LocalAdNetworkService::AttachTo(LocalServices& services) {
 
 void LocalAdNetworkService::DetachFrom(LocalServices& services) {
     services.Detach(core_->thread);
+}
+
+std::optional<ShownTestAdvert> LocalAdNetworkService::ShownAdvert() const {
+    return core_->Shown();
+}
+
+bool LocalAdNetworkService::CloseShownAdvert() {
+    const std::optional<uint64_t> id = core_->LatestOnScreen();
+    return id && core_->Dismiss(*id, true);
 }
 
 LocalServiceThread& LocalAdNetworkService::thread() {

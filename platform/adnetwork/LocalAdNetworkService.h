@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/LocalServiceThread.h"
+#include "platform/ShownTestAdvert.h"
 #include "platform/adnetwork/IAdNetworkService.h"
 
 namespace platform {
@@ -13,7 +15,9 @@ class LocalServices;
 
 // The local stand-in for the ad network. Loads and shows answer on the service's own thread,
 // after the configured delays, as the configured outcome says. Every request and every answer
-// is recorded for the driver's "ads" query.
+// is recorded for the driver's "ads" query. The advert on screen can be read from any thread
+// for its on-screen card, and the user can close it early: it is then dismissed as a timed
+// close would dismiss it, and whichever close comes first is the only one.
 class LocalAdNetworkService : public IAdNetworkService {
 public:
     // The name the records carry in "service".
@@ -42,7 +46,8 @@ public:
     struct Record {
         // Service clock, seconds.
         double t = 0.0;
-        // "load" or "show" for requests, empty for answers.
+        // "load", "show" or "close" (the user closed the advert) for requests, empty for
+        // answers.
         std::string op;
         // "loaded", "load_failed", "presented", "impression", "paid", "dismissed" or
         // "failed_to_present" for answers, empty for requests.
@@ -68,6 +73,13 @@ public:
     void SetAppOpenOutcome(const AppOpenOutcome& outcome);
     AppOpenOutcome appOpenOutcome() const;
     std::vector<Record> Records() const;
+
+    // The latest app-open advert on screen, else the one that closed last; none before the
+    // first show.
+    std::optional<ShownTestAdvert> ShownAdvert() const;
+    // The user closes the advert on screen: it is dismissed on the service's thread. False
+    // when none is on screen or it has closed already.
+    bool CloseShownAdvert();
 
     void AttachTo(LocalServices& services);
     void DetachFrom(LocalServices& services);

@@ -42,8 +42,9 @@ bool ApplyConsentCommand(LocalConsentService& service, const json& request, json
         return false;
     }
     const json& config = request["config"];
-    static const char* const known[] = {"eea",          "fails",    "form_fails", "update_seconds",
-                                        "form_seconds", "device_id"};
+    static const char* const known[] = {
+        "eea",          "fails",     "form_fails",         "update_seconds",
+        "form_seconds", "device_id", "form_answers_itself"};
     for (const auto& [key, value] : config.items()) {
         bool isKnown = false;
         for (const char* name : known)
@@ -58,7 +59,8 @@ bool ApplyConsentCommand(LocalConsentService& service, const json& request, json
         !ReadBool(config, "fails", outcome.fails, error) ||
         !ReadBool(config, "form_fails", outcome.formFails, error) ||
         !ReadSeconds(config, "update_seconds", outcome.updateSeconds, error) ||
-        !ReadSeconds(config, "form_seconds", outcome.formSeconds, error)) {
+        !ReadSeconds(config, "form_seconds", outcome.formSeconds, error) ||
+        !ReadBool(config, "form_answers_itself", outcome.formAnswersItself, error)) {
         return false;
     }
     if (config.contains("device_id")) {
@@ -85,6 +87,7 @@ void AppendConsentRecords(const LocalConsentService& service, json& ads) {
             entry["callback"] = record.callback;
             entry["format"] = LocalConsentService::kServiceName;
             if (record.errorCode != 0) entry["code"] = record.errorCode;
+            if (!record.answer.empty()) entry["answer"] = record.answer;
         }
         ads.push_back(std::move(entry));
     }

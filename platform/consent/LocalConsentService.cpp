@@ -94,21 +94,59 @@ void LocalConsentService::LoadAndShowConsentFormIfRequired(Completion onDone) {
         }
         answer.callback = "form_shown";
         Add(std::move(answer));
+        uint64_t id = 0;
         {
             std::lock_guard lock(mutex_);
             ++formsShown_;
+            id = ++lastFormId_;
+            pendingForms_[id] = onDone;
         }
-        thread_.PostAfter(now.formSeconds, [this, onDone] {
-            {
-                std::lock_guard lock(mutex_);
-                consentObtained_ = true;
-            }
-            Record answered;
-            answered.callback = "form_answered";
-            Add(std::move(answered));
-            AnswerOnMainThread(onDone, std::nullopt);
-        });
+        if (now.formAnswersItself) {
+            thread_.PostAfter(now.formSeconds, [this, id] { Answer(id, true); });
+        }
     });
+}
+
+bool LocalConsentService::FormShowing() const {
+    std::lock_guard lock(mutex_);
+    return !pendingForms_.empty();
+}
+
+bool LocalConsentService::AnswerForm(bool consent) {
+    std::vector<uint64_t> ids;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& [id, onDone] : pendingForms_)
+            ids.push_back(id);
+    }
+    if (ids.empty()) return false;
+    Record request;
+    request.op = "answer_form";
+    Add(std::move(request));
+    // One dialog on screen answers every step waiting for it; a form whose timer answered it
+    // meanwhile is skipped.
+    for (uint64_t id : ids)
+        Answer(id, consent);
+    return true;
+}
+
+bool LocalConsentService::Answer(uint64_t id, bool consent) {
+    Completion onDone;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = pendingForms_.find(id);
+        if (it == pendingForms_.end()) return false;
+        onDone = std::move(it->second);
+        pendingForms_.erase(it);
+        // Either answer is a choice made: the form is not required again this run.
+        consentObtained_ = true;
+    }
+    Record answered;
+    answered.callback = "form_answered";
+    answered.answer = consent ? "consent" : "no_consent";
+    Add(std::move(answered));
+    AnswerOnMainThread(onDone, std::nullopt);
+    return true;
 }
 
 bool LocalConsentService::CanRequestAds() const {

@@ -76,16 +76,18 @@ bool ReadOutcome(const json& fields, const std::string& where,
 
 }  // namespace
 
-bool ApplyAdsCommand(LocalMediationService& service, const json& request, json& /*answer*/,
-                     std::string& error) {
+namespace {
+
+using Changes = std::vector<std::pair<MediationAdFormat, LocalMediationService::Outcome>>;
+
+// Everything is read before anything is applied, so a bad field changes nothing.
+bool ReadAdsChanges(const LocalMediationService& service, const json& request, Changes& changes,
+                    std::string& error) {
     if (!request.contains("config") || !request["config"].is_object()) {
         error = "ads: \"config\" must be an object of formats";
         return false;
     }
-    const json& config = request["config"];
-    // Everything is read before anything is applied, so a bad field changes nothing.
-    std::vector<std::pair<MediationAdFormat, LocalMediationService::Outcome>> changes;
-    for (const auto& [key, fields] : config.items()) {
+    for (const auto& [key, fields] : request["config"].items()) {
         if (key == "app_open") continue;
         bool known = false;
         for (MediationAdFormat format : kFormats) {
@@ -101,12 +103,27 @@ bool ApplyAdsCommand(LocalMediationService& service, const json& request, json& 
             return false;
         }
     }
+    return true;
+}
+
+}  // namespace
+
+bool CheckAdsCommand(const LocalMediationService& service, const json& request,
+                     std::string& error) {
+    Changes changes;
+    return ReadAdsChanges(service, request, changes, error);
+}
+
+bool ApplyAdsCommand(LocalMediationService& service, const json& request, json& /*answer*/,
+                     std::string& error) {
+    Changes changes;
+    if (!ReadAdsChanges(service, request, changes, error)) return false;
     for (auto& [format, outcome] : changes)
         service.SetOutcome(format, std::move(outcome));
     return true;
 }
 
-bool QueryAds(LocalMediationService& service, const json& /*request*/, json& answer,
+bool QueryAds(const LocalMediationService& service, const json& /*request*/, json& answer,
               std::string& /*error*/) {
     json ads = json::array();
     for (const LocalMediationService::Record& r : service.Records()) {

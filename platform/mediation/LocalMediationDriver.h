@@ -17,11 +17,14 @@ class LocalMediationService;
 // negative) and "network" (text). "app_open" is accepted and left to the ad network's stand-in.
 bool ApplyAdsCommand(LocalMediationService& service, const nlohmann::json& request,
                      nlohmann::json& answer, std::string& error);
+// Whether ApplyAdsCommand would take the request; changes nothing.
+bool CheckAdsCommand(const LocalMediationService& service, const nlohmann::json& request,
+                     std::string& error);
 
 // {"cmd":"query","what":"ads"}: "ads", in order, {"t","service","op","format","unit",
 // "placement"} for each request (with "detail" where it applies: an anchor, a width, a colour)
 // and {"t","service","callback","format"} for each callback.
-bool QueryAds(LocalMediationService& service, const nlohmann::json& request, nlohmann::json& answer,
-              std::string& error);
+bool QueryAds(const LocalMediationService& service, const nlohmann::json& request,
+              nlohmann::json& answer, std::string& error);
 
 }  // namespace platform

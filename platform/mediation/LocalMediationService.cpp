@@ -95,16 +95,24 @@ void LocalMediationService::LoadAd(MediationAdFormat format, const std::string& 
         RecordRequest("load", format, adUnit);
         outcome = outcomes_[static_cast<size_t>(format)];
     }
-    thread_.PostAfter(outcome.loadSeconds, [this, format, adUnit, outcome] {
-        if (outcome.fill) {
-            {
-                std::lock_guard lock(mutex_);
+    thread_.PostAfter(outcome.loadSeconds, [this, format, adUnit] {
+        // Whether it fills is decided when it answers, so a configuration made while the load
+        // was under way (the driver's first command, after the game's first loads) applies.
+        bool fill = false;
+        std::string network;
+        {
+            std::lock_guard lock(mutex_);
+            const Outcome& now = outcomes_[static_cast<size_t>(format)];
+            fill = now.fill;
+            network = now.network;
+            if (fill) {
                 Unit& unit = units_[{format, adUnit}];
                 unit.ready = true;
-                unit.network = outcome.network;
+                unit.network = network;
             }
-            Deliver(MediationCallback::Loaded, format,
-                    Info(format, adUnit, outcome.network, 0, ""));
+        }
+        if (fill) {
+            Deliver(MediationCallback::Loaded, format, Info(format, adUnit, network, 0, ""));
         } else {
             Deliver(MediationCallback::LoadFailed, format, Info(format, adUnit, "", 0, ""));
         }
@@ -149,18 +157,72 @@ void LocalMediationService::RunShow(MediationAdFormat format, const std::string&
         Deliver(MediationCallback::DisplayFailed, format, info);
         return;
     }
+    const bool rewards = format == MediationAdFormat::Rewarded && outcome.reward;
+    const double closesAt = thread_.Now() + outcome.watchSeconds;
+    uint64_t id = 0;
+    {
+        std::lock_guard lock(mutex_);
+        id = ++lastShowId_;
+        ShownTestAdvert advert;
+        advert.id = id;
+        advert.format = MediationAdFormatName(format);
+        advert.unit = adUnit;
+        advert.placement = placement;
+        advert.shownAt = thread_.Now();
+        advert.closesAt = closesAt;
+        advert.rewarded = rewards;
+        onScreen_[id] = Showing{std::move(advert), format, info};
+    }
     Deliver(MediationCallback::Displayed, format, info);
     Deliver(MediationCallback::RevenuePaid, format, info);
-    const bool rewards = format == MediationAdFormat::Rewarded && outcome.reward;
-    thread_.PostAfter(outcome.watchSeconds, [this, format, info, rewards, outcome] {
-        if (rewards && !outcome.rewardAfterClose) {
-            Deliver(MediationCallback::RewardReceived, format, info);
-        }
+    thread_.PostAt(closesAt,
+                   [this, format, info, rewards, id, rewardAfterClose = outcome.rewardAfterClose] {
+                       {
+                           std::lock_guard lock(mutex_);
+                           if (!ClaimCloseLocked(id, false)) return;
+                       }
+                       if (rewards && !rewardAfterClose)
+                           Deliver(MediationCallback::RewardReceived, format, info);
+                       Deliver(MediationCallback::Hidden, format, info);
+                       if (rewards && rewardAfterClose)
+                           Deliver(MediationCallback::RewardReceived, format, info);
+                   });
+}
+
+std::optional<LocalMediationService::Showing> LocalMediationService::ClaimCloseLocked(uint64_t id,
+                                                                                      bool early) {
+    auto it = onScreen_.find(id);
+    if (it == onScreen_.end()) return std::nullopt;
+    Showing closing = std::move(it->second);
+    onScreen_.erase(it);
+    ShownTestAdvert& advert = closing.advert;
+    advert.closed = true;
+    advert.closedEarly = early;
+    advert.closedAt = thread_.Now();
+    // Closed early, a rewarded advert was not watched to the end.
+    advert.rewardGranted = advert.rewarded && !early;
+    lastClosed_ = advert;
+    return closing;
+}
+
+std::optional<ShownTestAdvert> LocalMediationService::ShownAdvert() const {
+    std::lock_guard lock(mutex_);
+    if (!onScreen_.empty()) return onScreen_.rbegin()->second.advert;
+    return lastClosed_;
+}
+
+bool LocalMediationService::CloseShownAdvert() {
+    std::optional<Showing> closing;
+    {
+        std::lock_guard lock(mutex_);
+        if (onScreen_.empty()) return false;
+        closing = ClaimCloseLocked(onScreen_.rbegin()->first, true);
+        RecordRequest("close", closing->format, closing->advert.unit, closing->advert.placement);
+    }
+    thread_.Post([this, format = closing->format, info = closing->info] {
         Deliver(MediationCallback::Hidden, format, info);
-        if (rewards && outcome.rewardAfterClose) {
-            Deliver(MediationCallback::RewardReceived, format, info);
-        }
     });
+    return true;
 }
 
 void LocalMediationService::CreateView(MediationAdFormat format, const std::string& adUnit,
@@ -174,6 +236,8 @@ void LocalMediationService::CreateView(MediationAdFormat format, const std::stri
     view.loaded = false;
     view.visible = false;
     view.anchor = anchor;
+    view.width = 0.0f;
+    view.backgroundColor = engine::Color::Clear();
     view.outcome = outcomes_[static_cast<size_t>(format)];
     const uint64_t generation = view.generation;
     thread_.PostAfter(view.outcome.loadSeconds, [this, key = Key{format, adUnit}, generation] {
@@ -188,8 +252,12 @@ void LocalMediationService::ViewLoaded(Key key, uint64_t generation) {
         std::lock_guard lock(mutex_);
         View& view = views_[key];
         if (!view.exists || view.generation != generation) return;
-        fill = view.outcome.fill;
-        network = view.outcome.network;
+        // As for full-screen loads, the fill is the one set when the load answers.
+        const Outcome& now = outcomes_[static_cast<size_t>(key.first)];
+        view.outcome.fill = now.fill;
+        view.outcome.network = now.network;
+        fill = now.fill;
+        network = now.network;
         view.loaded = fill;
         if (fill) PostViewRevenueLocked(key, view);
     }
@@ -224,6 +292,8 @@ void LocalMediationService::SetViewWidth(MediationAdFormat format, const std::st
                                          float width) {
     std::lock_guard lock(mutex_);
     RecordRequest("width", format, adUnit, "", Number(width));
+    auto it = views_.find({format, adUnit});
+    if (it != views_.end() && it->second.exists) it->second.width = width;
 }
 
 void LocalMediationService::SetViewBackgroundColor(MediationAdFormat format,
@@ -232,6 +302,8 @@ void LocalMediationService::SetViewBackgroundColor(MediationAdFormat format,
     RecordRequest(
         "color", format, adUnit, "",
         Number(color.r) + "," + Number(color.g) + "," + Number(color.b) + "," + Number(color.a));
+    auto it = views_.find({format, adUnit});
+    if (it != views_.end() && it->second.exists) it->second.backgroundColor = color;
 }
 
 void LocalMediationService::ShowView(MediationAdFormat format, const std::string& adUnit) {
@@ -283,6 +355,17 @@ bool LocalMediationService::ViewAnchor(MediationAdFormat format, const std::stri
     if (it == views_.end() || !it->second.exists) return false;
     anchor = it->second.anchor;
     return true;
+}
+
+std::vector<MediationViewState> LocalMediationService::Views() const {
+    std::lock_guard lock(mutex_);
+    std::vector<MediationViewState> out;
+    for (const auto& [key, view] : views_) {
+        if (!view.exists) continue;
+        out.push_back({key.first, key.second, view.anchor, view.width, view.backgroundColor,
+                       view.loaded, view.visible});
+    }
+    return out;
 }
 
 void LocalMediationService::AttachTo(LocalServices& services) {

@@ -4,12 +4,15 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/LocalServiceThread.h"
+#include "platform/ShownTestAdvert.h"
 #include "platform/mediation/IMediationService.h"
+#include "platform/mediation/MediationViewState.h"
 
 namespace platform {
 
@@ -25,6 +28,11 @@ class LocalServices;
 // RewardReceived just before it, or just after it with `rewardAfterClose`, for rewarded adverts
 // that grant their reward). Views: a created view loads after `loadSeconds`; RevenuePaid comes
 // each time a loaded view is shown, or when a shown view finishes loading.
+//
+// What is on screen (the full-screen advert, the views) can be read from any thread for the
+// on-screen test adverts, and the user can close a full-screen advert early: it then answers
+// Hidden as a timed close would, without the reward, and whichever close comes first is the
+// only one.
 class LocalMediationService : public IMediationService {
 public:
     // How one format answers; the defaults are the driver's.
@@ -54,7 +62,8 @@ public:
         // false: a request ("op"); true: a callback.
         bool isCallback = false;
         // The request ("init", "load", "show", "create", "anchor", "width", "color", "hide",
-        // "destroy") or the callback's name (MediationCallbackName, or "initialized").
+        // "destroy", "close": the user closed a full-screen advert) or the callback's name
+        // (MediationCallbackName, or "initialized").
         std::string what;
         // MediationAdFormatName, or "" for the service as a whole.
         std::string format;
@@ -87,7 +96,8 @@ public:
     void HideView(MediationAdFormat format, const std::string& adUnit) override;
     void DestroyView(MediationAdFormat format, const std::string& adUnit) override;
 
-    // Takes effect for requests made from now on.
+    // Takes effect for requests made from now on, and for loads under way when they answer
+    // (whether they fill and from which network).
     void SetOutcome(MediationAdFormat format, Outcome outcome);
     Outcome outcome(MediationAdFormat format) const;
 
@@ -95,6 +105,15 @@ public:
     // Where a view is anchored now, if it exists.
     bool ViewAnchor(MediationAdFormat format, const std::string& adUnit,
                     MediationViewAnchor& anchor) const;
+    // Every view that exists, in (format, unit) order.
+    std::vector<MediationViewState> Views() const;
+
+    // The latest full-screen advert on screen, else the one that closed last; none before the
+    // first show.
+    std::optional<ShownTestAdvert> ShownAdvert() const;
+    // The user closes the full-screen advert on screen: Hidden follows on the service's thread
+    // (no reward). False when none is on screen or it has closed already.
+    bool CloseShownAdvert();
 
     void AttachTo(LocalServices& services);
     void DetachFrom(LocalServices& services);
@@ -113,7 +132,15 @@ private:
         bool loaded = false;
         bool visible = false;
         MediationViewAnchor anchor = MediationViewAnchor::BottomCenter;
+        float width = 0.0f;
+        engine::Color backgroundColor = engine::Color::Clear();
         Outcome outcome;
+    };
+    // A full-screen advert on screen, with what its close sends.
+    struct Showing {
+        ShownTestAdvert advert;
+        MediationAdFormat format = MediationAdFormat::Interstitial;
+        MediationAdInfo info;
     };
 
     void RecordRequest(const char* op, MediationAdFormat format, const std::string& adUnit,
@@ -122,6 +149,10 @@ private:
     void Deliver(MediationCallback callback, MediationAdFormat format, const MediationAdInfo& info);
     void RunShow(MediationAdFormat format, const std::string& adUnit, const std::string& placement,
                  const Outcome& outcome);
+    // Under mutex_: takes the close of advert `id` off the screen for the caller (the timed
+    // close, or the user's early one); none when it has closed already, so that only one close
+    // answers.
+    std::optional<Showing> ClaimCloseLocked(uint64_t id, bool early);
     void ViewLoaded(Key key, uint64_t generation);
     // Under mutex_: the view's impression, when it is loaded and shown.
     void PostViewRevenueLocked(const Key& key, const View& view);
@@ -135,6 +166,10 @@ private:
     std::map<Key, Unit> units_;
     std::map<Key, View> views_;
     std::vector<Record> records_;
+    // By show number; more than one only when shows overlap (the card shows the latest).
+    std::map<uint64_t, Showing> onScreen_;
+    std::optional<ShownTestAdvert> lastClosed_;
+    uint64_t lastShowId_ = 0;
     // Held while a callback runs, so SetListener can wait for it to return.
     std::mutex listenerMutex_;
     IMediationListener* listener_ = nullptr;

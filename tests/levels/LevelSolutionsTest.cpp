@@ -79,7 +79,7 @@ protected:
         dir_ = std::make_unique<TempDir>();
         driver_ = std::make_unique<DriverProcess>(dir_->path().string());
         ASSERT_EQ(Until("WAITDRAW", kStartUp)["met"], true) << "the game did not start";
-        CloseFirstLaunchPopup();
+        // No popup is closed by hand: a jump answers the first launch's language question.
         json load = {{"cmd", "load_level"}, {"level", GetParam().loadLevel()}};
         if (GetParam().bonus) load["bonus"] = true;
         ASSERT_EQ(driver_->Send(load)["ok"], true);
@@ -96,15 +96,6 @@ protected:
         ASSERT_EQ(driver_->Send({{"cmd", "frames"}, {"n", 1}})["ok"], true);
     }
 
-    // The first launch asks for a language over the first level, and the popup takes the
-    // pointer until it is closed.
-    void CloseFirstLaunchPopup() {
-        json popup =
-            driver_->Send({{"cmd", "query"}, {"what", "object"}, {"name", "languagePopup"}});
-        if (popup.value("ok", false) && popup.value("active", false)) {
-            ASSERT_EQ(driver_->Send({{"cmd", "tap"}, {"object", "buttonClosePopUp"}})["ok"], true);
-        }
-    }
     json Until(const std::string& state, double timeout) {
         return driver_->Send({{"cmd", "until"}, {"state", state}, {"timeout", timeout}});
     }

@@ -64,7 +64,8 @@ protected:
     }
     // Whether the log holds a line with exactly `text`.
     bool Logged(const std::string& text) {
-        for (const auto& line : Query("log")["log"]) {
+        const nlohmann::json log = Query("log");
+        for (const auto& line : log["log"]) {
             if (line["text"] == text) return true;
         }
         return false;

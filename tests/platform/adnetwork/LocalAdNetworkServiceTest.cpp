@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -105,6 +106,29 @@ TEST_F(LocalAdNetworkServiceTest, AShownAdvertReportsItsEventsOnTheServiceThread
     EXPECT_EQ(events.back(), "failed");
     EXPECT_THAT(Trail(), ElementsAre("load", "loaded", "show", "presented", "impression", "paid",
                                      "dismissed", "show", "failed_to_present"));
+}
+
+// The user's close and the timed close race for the same advert: it is dismissed once.
+TEST_F(LocalAdNetworkServiceTest, AnEarlyCloseRacingTheTimedCloseDismissesOnce) {
+    for (int round = 0; round < 100; ++round) {
+        auto ad = Load();
+        ASSERT_TRUE(ad);
+        std::atomic<int> dismissed = 0;
+        ad->SetHandlers({[&] { ++dismissed; }, nullptr, nullptr, nullptr, nullptr});
+        ad->Show();
+        Advance(0.0);
+        ASSERT_TRUE(service_.ShownAdvert());
+        EXPECT_FALSE(service_.ShownAdvert()->closed);
+        time_.Advance(5.0);  // the timed close is due now
+        bool closedEarly = false;
+        std::thread user([&] { closedEarly = service_.CloseShownAdvert(); });
+        service_.thread().Step(time_.RealSeconds());
+        user.join();
+        Advance(0.0);  // the early close's answer, if it won
+        ASSERT_EQ(dismissed, 1) << "round " << round;
+        EXPECT_EQ(service_.ShownAdvert()->closedEarly, closedEarly);
+        EXPECT_FALSE(service_.CloseShownAdvert());
+    }
 }
 
 TEST_F(LocalAdNetworkServiceTest, TheDriverConfiguresAppOpenAndListsRecords) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -199,6 +200,60 @@ TEST_F(LocalMediationServiceTest, ViewsLoadEarnWhenShownAndForgetAnswersForDestr
     service_.DestroyView(MediationAdFormat::Mrec, "m");
     Advance(2.0);
     EXPECT_EQ(recorder_.heard().size(), 3u) << "a destroyed view answered";
+}
+
+// The user's close and the timed close race for the same advert: exactly one Hidden either way,
+// and the reward only when the advert closed by itself.
+TEST(LocalMediationServiceRaceTest, AnEarlyCloseRacingTheTimedCloseGivesOneHidden) {
+    engine::VirtualTimeSource time(engine::LocalDateTime{2026, 12, 23, 9, 0, 0, 0});
+    LocalMediationService service(time, platform::LocalServiceThread::Mode::Stepped);
+    Recorder recorder;
+    service.SetListener(&recorder);
+    auto step = [&](double seconds) {
+        time.Advance(seconds);
+        service.thread().Step(time.RealSeconds());
+    };
+    for (int round = 0; round < 200; ++round) {
+        const size_t before = recorder.heard().size();
+        service.LoadAd(MediationAdFormat::Rewarded, "r");
+        step(1.0);
+        service.ShowAd(MediationAdFormat::Rewarded, "r", "", "");
+        step(0.0);
+        step(4.9);
+        time.Advance(0.2);  // the timed close is due now
+        bool closedEarly = false;
+        std::thread user([&] { closedEarly = service.CloseShownAdvert(); });
+        service.thread().Step(time.RealSeconds());
+        user.join();
+        step(0.0);  // the early close's answer, if it won
+        std::vector<std::string> heard = recorder.heard();
+        heard.erase(heard.begin(), heard.begin() + static_cast<long>(before));
+        const auto count = [&](const std::string& line) {
+            return std::count(heard.begin(), heard.end(), line);
+        };
+        ASSERT_EQ(count("hidden rewarded r"), 1) << "round " << round;
+        ASSERT_EQ(count("reward_received rewarded r"), closedEarly ? 0 : 1) << "round " << round;
+        ASSERT_EQ(service.ShownAdvert()->closedEarly, closedEarly);
+        EXPECT_FALSE(service.CloseShownAdvert()) << "closed twice";
+    }
+    service.SetListener(nullptr);
+}
+
+TEST_F(LocalMediationServiceTest, ARewardedAdvertClosedEarlyGrantsNoReward) {
+    service_.LoadAd(MediationAdFormat::Rewarded, "r");
+    Advance(1.0);
+    service_.ShowAd(MediationAdFormat::Rewarded, "r", "", "");
+    Advance(2.0);
+    ASSERT_TRUE(service_.ShownAdvert());
+    EXPECT_TRUE(service_.ShownAdvert()->rewarded);
+    EXPECT_TRUE(service_.CloseShownAdvert());
+    Advance(10.0);
+    EXPECT_THAT(recorder_.heard(), ElementsAre("loaded rewarded r", "displayed rewarded r",
+                                               "revenue_paid rewarded r", "hidden rewarded r"));
+    const platform::ShownTestAdvert shown = *service_.ShownAdvert();
+    EXPECT_TRUE(shown.closed && shown.closedEarly);
+    EXPECT_FALSE(shown.rewardGranted);
+    EXPECT_EQ(service_.Records().back().what, "hidden");
 }
 
 // Several threads ask at once while the service runs freely; every load and every show gets

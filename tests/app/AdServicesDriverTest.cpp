@@ -1,0 +1,132 @@
+// The local advert and consent stand-ins as the driver reaches them in the real game, with the
+// test adverts and the consent form they put on screen.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "tests/support/DriverProcess.h"
+#include "tests/support/TempDir.h"
+
+using nlohmann::json;
+using testing_support::DriverProcess;
+using testing_support::TempDir;
+
+namespace {
+
+json Ads(DriverProcess& driver) {
+    return driver.Send({{"cmd", "query"}, {"what", "ads"}})["ads"];
+}
+
+int CountOf(const json& ads, const std::string& key, const std::string& value,
+            const std::string& format) {
+    int n = 0;
+    for (const json& entry : ads) {
+        if (entry.value(key, "") == value && entry.value("format", "") == format) ++n;
+    }
+    return n;
+}
+
+json UntilActive(DriverProcess& driver, const std::string& object, bool active = true) {
+    return driver.Send({{"cmd", "until"}, {"object", object}, {"active", active}, {"timeout", 10}});
+}
+
+// In the EEA the consent gate shows the form; the dialog is up until it is answered, by a tap on
+// either button or, in headless runs, by itself after form_seconds; start-up then goes on.
+TEST(AdServicesDriverTest, TheConsentFormIsADialogAnsweredByATapOrByItself) {
+    struct Case {
+        const char* tap;  // nullptr: let it answer by itself
+        double formSeconds;
+        const char* answer;
+    };
+    for (const Case& c :
+         {Case{"consentDeclineButton", 20, "no_consent"},
+          Case{"consentAcceptButton", 20, "consent"}, Case{nullptr, 3, "consent"}}) {
+        SCOPED_TRACE(c.tap ? c.tap : "by itself");
+        TempDir dir;
+        DriverProcess driver(dir.path().string());
+        ASSERT_EQ(driver.Send({{"cmd", "consent"},
+                               {"config", {{"eea", true}, {"form_seconds", c.formSeconds}}}})["ok"],
+                  true);
+        ASSERT_EQ(UntilActive(driver, "consentForm")["met"], true);
+        if (c.tap) {
+            EXPECT_EQ(driver.Send({{"cmd", "tap"}, {"object", c.tap}})["ok"], true);
+        }
+        json gone = UntilActive(driver, "consentForm", false);
+        ASSERT_EQ(gone["met"], true);
+        EXPECT_NEAR(gone["seconds"].get<double>(), c.tap ? 0.0 : c.formSeconds, 0.1);
+
+        const json ads = Ads(driver);
+        EXPECT_EQ(CountOf(ads, "callback", "form_answered", "consent"), 1);
+        EXPECT_EQ(CountOf(ads, "op", "answer_form", "consent"), c.tap ? 1 : 0);
+        for (const json& entry : ads) {
+            if (entry.value("callback", "") == "form_answered") {
+                EXPECT_EQ(entry["answer"], c.answer);
+            }
+        }
+        EXPECT_EQ(driver.Send({{"cmd", "until"}, {"state", "WAITDRAW"}, {"timeout", 10}})["met"],
+                  true);
+    }
+}
+
+class AdServicesGameTest : public ::testing::Test {
+protected:
+    AdServicesGameTest() : driver(dir.path().string()) {
+        EXPECT_EQ(Until("WAITDRAW")["met"], true);
+        if (driver.Send({{"cmd", "query"}, {"what", "object"}, {"name", "languagePopup"}})
+                .value("active", false)) {
+            EXPECT_EQ(driver.Send({{"cmd", "tap"}, {"object", "buttonClosePopUp"}})["ok"], true);
+        }
+    }
+    json Until(const std::string& state) {
+        return driver.Send({{"cmd", "until"}, {"state", state}, {"timeout", 10}});
+    }
+    std::string Text(const std::string& name) {
+        return driver.Send({{"cmd", "query"}, {"what", "object"}, {"name", name}})
+            .value("text", "");
+    }
+
+    TempDir dir;
+    DriverProcess driver;
+};
+
+// A bad app-open field refuses the whole command, the valid interstitial part included; the
+// interstitial then shows its card for the default time, and its close button closes it once.
+TEST_F(AdServicesGameTest, ABadFieldChangesNothingAndTheCloseButtonClosesTheAdvertOnce) {
+    json refused = driver.Send(
+        {{"cmd", "ads"},
+         {"config",
+          {{"interstitial", {{"watch_seconds", 0.5}}}, {"app_open", {{"fill", "yes"}}}}}});
+    EXPECT_EQ(refused["ok"], false);
+    EXPECT_NE(refused.value("error", "").find("app_open.fill"), std::string::npos);
+
+    // Level 1 shows no interstitials; the first one after it is due at once.
+    ASSERT_EQ(driver.Send({{"cmd", "load_level"}, {"level", 2}})["ok"], true);
+    driver.Send({{"cmd", "advance"}, {"seconds", 2}});
+    ASSERT_EQ(Until("WAITDRAW")["met"], true);
+    ASSERT_EQ(driver.Send({{"cmd", "tap"}, {"object", "restartButton"}})["ok"], true);
+    ASSERT_EQ(driver.Send({{"cmd", "tap"}, {"object", "confirmButton"}})["ok"], true);
+    ASSERT_EQ(UntilActive(driver, "testAdCard")["met"], true);
+    driver.Send({{"cmd", "advance"}, {"seconds", 1}});
+    EXPECT_EQ(Text("testAdCountdown"), "Closes in 4 seconds");
+    EXPECT_EQ(Text("testAdPlacement"), "Placement: Restart");
+
+    ASSERT_EQ(driver.Send({{"cmd", "tap"}, {"object", "testAdCloseButton"}})["ok"], true);
+    ASSERT_EQ(UntilActive(driver, "testAdCard", false)["met"], true);
+    driver.Send({{"cmd", "advance"}, {"seconds", 6}});
+    EXPECT_EQ(Until("WAITDRAW")["met"], true);
+
+    const json ads = Ads(driver);
+    EXPECT_EQ(CountOf(ads, "op", "close", "interstitial"), 1);
+    EXPECT_EQ(CountOf(ads, "callback", "hidden", "interstitial"), 1);
+    std::set<std::string> services;
+    double last = 0;
+    for (const json& entry : ads) {
+        services.insert(entry["service"].get<std::string>());
+        EXPECT_GE(entry["t"].get<double>(), last);
+        last = entry["t"].get<double>();
+    }
+    EXPECT_EQ(services, (std::set<std::string>{"mediation", "consent"}));
+}
+
+}  // namespace
