@@ -62,10 +62,7 @@ UiImage* Picture(GameObject& go, const std::string& sprite, bool takesPresses = 
 // Text on the panels shrinks to fit the longer translations.
 Text* Label(const std::string& name, Transform& parent, const std::string& text, float size,
             Color color, Vec2 insetMin = {}, Vec2 insetMax = {}) {
-    Text* label = engine::UiFactory::Label(name, parent, text, size, color, insetMin, insetMax);
-    label->resizeTextForBestFit = true;
-    label->resizeTextMinSize = size * 0.5f;
-    return label;
+    return engine::UiFactory::FittedLabel(name, parent, text, size, color, insetMin, insetMax);
 }
 
 // White lettering with the ink outline, for text on coloured art.

@@ -11,6 +11,7 @@
 #include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
 #include "engine/ui/UiImage.h"
 #include "platform/adnetwork/LocalAdNetworkService.h"
 #include "platform/consent/LocalConsentService.h"
@@ -44,38 +45,23 @@ constexpr Color kEarned = Color::Hex(0x2f9e3a);
 
 RectTransform* Pinned(const std::string& name, Transform& parent, Vec2 anchor, Vec2 size,
                       Vec2 position = {}) {
-    RectTransform* rect = RectTransform::Create(name, &parent);
-    rect->SetPinned(anchor, size, position);
-    return rect;
+    return engine::UiFactory::Pinned(name, parent, anchor, size, position);
 }
 
 UiImage* Picture(GameObject& go, const std::string& sprite, bool takesPresses) {
-    auto* image = go.AddComponent<UiImage>();
-    image->SetSprite(sprite);
-    image->raycastTarget = takesPresses;
-    return image;
+    return engine::UiFactory::Picture(go, sprite, takesPresses);
 }
 
 UiImage* Plain(GameObject& go, Color color, bool takesPresses) {
-    auto* image = go.AddComponent<UiImage>();
-    image->color = color;
+    UiImage* image = engine::UiFactory::Fill(go, color);
     image->raycastTarget = takesPresses;
     return image;
 }
 
 Text* Label(const std::string& name, Transform& parent, const std::string& text, float size,
             Color color, engine::FontStyle style = engine::FontStyle::Bold) {
-    RectTransform* rect = RectTransform::Create(name, &parent);
-    rect->SetStretch();
-    auto* label = rect->gameObject().AddComponent<Text>();
-    label->text = text;
-    label->fontSize = size;
+    Text* label = engine::UiFactory::FittedLabel(name, parent, text, size, color);
     label->fontStyle = style;
-    label->alignment = engine::TextAnchor::MiddleCenter;
-    label->color = color;
-    label->resizeTextForBestFit = true;
-    label->resizeTextMinSize = size * 0.5f;
-    label->raycastTarget = false;
     return label;
 }
 

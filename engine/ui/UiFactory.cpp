@@ -48,6 +48,14 @@ Text* UiFactory::Label(const std::string& name, Transform& parent, const std::st
     return label;
 }
 
+Text* UiFactory::FittedLabel(const std::string& name, Transform& parent, const std::string& text,
+                             float size, Color color, Vec2 insetMin, Vec2 insetMax) {
+    Text* label = Label(name, parent, text, size, color, insetMin, insetMax);
+    label->resizeTextForBestFit = true;
+    label->resizeTextMinSize = size * 0.5f;
+    return label;
+}
+
 Button* UiFactory::SpriteButton(const std::string& name, Transform& parent,
                                 const std::string& sprite, Vec2 anchor, Vec2 size, Vec2 position) {
     RectTransform* rect = Pinned(name, parent, anchor, size, position);

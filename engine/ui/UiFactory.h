@@ -32,6 +32,10 @@ public:
     // Bold centred text filling `parent` less the insets; presses go through it.
     static Text* Label(const std::string& name, Transform& parent, const std::string& text,
                        float size, Color color, Vec2 insetMin = {}, Vec2 insetMax = {});
+    // Label that shrinks its text down to half of `size` when it does not fit (longer
+    // translations, say).
+    static Text* FittedLabel(const std::string& name, Transform& parent, const std::string& text,
+                             float size, Color color, Vec2 insetMin = {}, Vec2 insetMax = {});
     // A button pinned like Pinned, drawn with `sprite`.
     static Button* SpriteButton(const std::string& name, Transform& parent,
                                 const std::string& sprite, Vec2 anchor, Vec2 size,
