@@ -21,7 +21,9 @@ const char* AppOptions::Usage() {
            "  --clock TIME        headless: the local wall time at start, as\n"
            "                      2026-12-23T09:00:00 (default: now)\n"
            "  --demo NAME         start a developer demo scene instead of the game (physics)\n"
-           "  --window-size WxH   the window's starting size (default 540x960)\n";
+           "  --window-size WxH   the window's starting size (default 540x960)\n"
+           "  --region REGION     where the local consent service places the device: eea\n"
+           "                      (the privacy form is asked on the first start) or other\n";
 }
 
 bool AppOptions::Parse(int argc, char** argv, AppOptions& out, std::string& error) {
@@ -78,6 +80,14 @@ bool AppOptions::Parse(int argc, char** argv, AppOptions& out, std::string& erro
             }
             out.windowWidth = w;
             out.windowHeight = h;
+        } else if (!std::strcmp(arg, "--region")) {
+            const char* v = value(i, arg);
+            if (!v) return false;
+            if (std::strcmp(v, "eea") && std::strcmp(v, "other")) {
+                error = std::string("--region: expected eea or other: ") + v;
+                return false;
+            }
+            out.inEea = !std::strcmp(v, "eea");
         } else if (!std::strcmp(arg, "--demo")) {
             const char* v = value(i, arg);
             if (!v) return false;

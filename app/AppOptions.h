@@ -15,6 +15,9 @@ struct AppOptions {
     std::string demo;                    // --demo NAME
     int windowWidth = 540;               // --window-size WxH (window points)
     int windowHeight = 960;
+    // --region eea: the local consent service places the device in the European Economic Area,
+    // where the privacy form is required.
+    bool inEea = false;
 
     // False with a message in `error` when the arguments cannot be understood.
     static bool Parse(int argc, char** argv, AppOptions& out, std::string& error);

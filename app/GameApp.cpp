@@ -181,11 +181,12 @@ void GameApp::StartAdServices() {
     adNetwork_->AttachTo(*services_);
     platform::InstalledService<platform::IAdNetworkService>::Install(adNetwork_.get());
     consent_ = std::make_unique<platform::LocalConsentService>(*time_, mode);
-    if (!options_.headless) {
+    {
+        platform::LocalConsentService::Outcome outcome = consent_->outcome();
+        outcome.eea = options_.inEea;
         // In the window the player answers the form; headless runs answer it by themselves so
         // that the driver's runs stay the same without a tap.
-        platform::LocalConsentService::Outcome outcome = consent_->outcome();
-        outcome.formAnswersItself = false;
+        if (!options_.headless) outcome.formAnswersItself = false;
         consent_->SetOutcome(outcome);
     }
     consent_->AttachTo(*services_);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/support/DriverProcess.h"
+#include "tests/support/GameDriverFixture.h"
 #include "tests/support/TempDir.h"
 
 using nlohmann::json;
@@ -69,25 +70,28 @@ TEST(AdServicesDriverTest, TheConsentFormIsADialogAnsweredByATapOrByItself) {
     }
 }
 
-class AdServicesGameTest : public ::testing::Test {
-protected:
-    AdServicesGameTest() : driver(dir.path().string()) {
-        EXPECT_EQ(Until("WAITDRAW")["met"], true);
-        if (driver.Send({{"cmd", "query"}, {"what", "object"}, {"name", "languagePopup"}})
-                .value("active", false)) {
-            EXPECT_EQ(driver.Send({{"cmd", "tap"}, {"object", "buttonClosePopUp"}})["ok"], true);
-        }
-    }
-    json Until(const std::string& state) {
-        return driver.Send({{"cmd", "until"}, {"state", state}, {"timeout", 10}});
-    }
-    std::string Text(const std::string& name) {
-        return driver.Send({{"cmd", "query"}, {"what", "object"}, {"name", name}})
-            .value("text", "");
-    }
-
+// The device placed in the EEA from the command line: the first start asks, the next start on
+// the same data directory remembers the answered form and asks the service nothing.
+TEST(AdServicesDriverTest, TheRegionOptionAsksOnTheFirstStartOnly) {
     TempDir dir;
-    DriverProcess driver;
+    {
+        DriverProcess driver(dir.path().string(), {"--region", "eea"});
+        ASSERT_EQ(UntilActive(driver, "consentForm")["met"], true);
+        ASSERT_EQ(UntilActive(driver, "consentForm", false)["met"], true);
+        driver.Send({{"cmd", "frames"}, {"n", 2}});  // the flag is stored a frame later
+        EXPECT_EQ(CountOf(Ads(driver), "op", "update", "consent"), 1);
+        driver.Send({{"cmd", "quit"}});
+    }
+    DriverProcess again(dir.path().string(), {"--region", "eea"});
+    EXPECT_EQ(again.Send({{"cmd", "until"}, {"state", "WAITDRAW"}, {"timeout", 10}})["met"], true);
+    EXPECT_EQ(CountOf(Ads(again), "op", "update", "consent"), 0);
+    EXPECT_FALSE(again.Send({{"cmd", "query"}, {"what", "object"}, {"name", "consentForm"}})
+                     .value("active", false));
+}
+
+class AdServicesGameTest : public testing_support::GameDriverFixture {
+protected:
+    std::string Text(const std::string& name) { return Query("object", name).value("text", ""); }
 };
 
 // A bad app-open field refuses the whole command, the valid interstitial part included; the
@@ -106,13 +110,13 @@ TEST_F(AdServicesGameTest, ABadFieldChangesNothingAndTheCloseButtonClosesTheAdve
     ASSERT_EQ(Until("WAITDRAW")["met"], true);
     ASSERT_EQ(driver.Send({{"cmd", "tap"}, {"object", "restartButton"}})["ok"], true);
     ASSERT_EQ(driver.Send({{"cmd", "tap"}, {"object", "confirmButton"}})["ok"], true);
-    ASSERT_EQ(UntilActive(driver, "testAdCard")["met"], true);
+    ASSERT_EQ(::UntilActive(driver, "testAdCard")["met"], true);
     driver.Send({{"cmd", "advance"}, {"seconds", 1}});
     EXPECT_EQ(Text("testAdCountdown"), "Closes in 4 seconds");
     EXPECT_EQ(Text("testAdPlacement"), "Placement: Restart");
 
     ASSERT_EQ(driver.Send({{"cmd", "tap"}, {"object", "testAdCloseButton"}})["ok"], true);
-    ASSERT_EQ(UntilActive(driver, "testAdCard", false)["met"], true);
+    ASSERT_EQ(::UntilActive(driver, "testAdCard", false)["met"], true);
     driver.Send({{"cmd", "advance"}, {"seconds", 6}});
     EXPECT_EQ(Until("WAITDRAW")["met"], true);
 
