@@ -1,6 +1,7 @@
 #include "endgame/EndgameController.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "game/GameController.h"
 
@@ -9,6 +10,7 @@
 void EndgameController::ShowWinPanel() {
     showing_ = true;
     shownFrame_ = engine::Engine::Get().clock().frameCount();
+    if (_objShowHideBanner) _objShowHideBanner->SetActive(true);
 }
 
 void EndgameController::Update() {
@@ -16,5 +18,6 @@ void EndgameController::Update() {
     if (engine::Engine::Get().clock().frameCount() <= shownFrame_) return;
     if (!engine::Input::GetPointerDown()) return;
     showing_ = false;
+    if (_objShowHideBanner) _objShowHideBanner->SetActive(false);
     if (auto* game = GameController::instance()) game->NextLevel(false);
 }

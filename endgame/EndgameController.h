@@ -9,6 +9,9 @@ public:
     // The panel is up and waits for the player.
     bool isWinPanelShowing() const { return showing_; }
 
+    // Carries the banner component: active while the win shows, so the banner is up then.
+    engine::GameObject* _objShowHideBanner = nullptr;
+
     const char* typeName() const override { return "EndgameController"; }
 
 protected:

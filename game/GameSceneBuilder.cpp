@@ -6,6 +6,7 @@
 
 #include "ads/AdsMediationController.h"
 #include "ads/impl/AdsController.h"
+#include "ads/impl/ShowHideBannerController.h"
 #include "data/SettingController.h"
 #include "data/SettingsPanelBuilder.h"
 #include "endgame/ConfirmPopupController.h"
@@ -191,6 +192,11 @@ void GameSceneBuilder::BuildControllers(GameController& game) {
         GameObject::Create("settingController", &root)->AddComponent<SettingController>();
     game.endgameController =
         GameObject::Create("endgameController", &root)->AddComponent<EndgameController>();
+    GameObject* banner =
+        GameObject::Create("_objShowHideBanner", &game.endgameController->transform());
+    banner->SetActive(false);
+    banner->AddComponent<ShowHideBannerController>();
+    game.endgameController->_objShowHideBanner = banner;
     game.confirmPopupController =
         GameObject::Create("confirmPopupController", &root)->AddComponent<ConfirmPopupController>();
 }

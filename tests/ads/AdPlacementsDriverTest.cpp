@@ -3,6 +3,7 @@
 // a shown advert closes by itself after 5 s, its reward granted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/support/GameDriverFixture.h"
@@ -93,6 +94,37 @@ TEST_F(AdPlacementsDriverTest, ASkipAdvertClosedWithoutItsRewardShowsTheFailedNo
     EXPECT_EQ(State()["state"], "WAITDRAW");
     EXPECT_TRUE(Active("PanelSkipLevel"));
     EXPECT_EQ(SavedInt("total_rewarded_ads"), 0);
+}
+
+TEST_F(AdPlacementsDriverTest, AWinShowsTheBannerUntilTheNextLevel) {
+    auto bannerOps = [&] {
+        std::vector<std::string> ops;
+        const json ads = Query("ads");
+        for (const auto& record : ads["ads"]) {
+            if (record.value("format", "") == "banner" && record.contains("op")) {
+                ops.push_back(record["op"].get<std::string>());
+            }
+        }
+        return ops;
+    };
+    EXPECT_TRUE(bannerOps().empty());
+    const json solution = {
+        {"cmd", "stroke"}, {"points", {{-2.6, -1.8}, {2.6, -1.8}}}, {"seconds", 0.5}};
+    driver.Send(solution);
+    ASSERT_EQ(Until("WIN", 15)["met"], true);
+    std::vector<std::string> ops = bannerOps();
+    ASSERT_FALSE(ops.empty());
+    EXPECT_EQ(ops.front(), "create");
+    EXPECT_EQ(std::count(ops.begin(), ops.end(), "hide"), 0);
+    Advance(1);
+    // A tap anywhere goes on to the next level and takes the banner away.
+    driver.Send({{"cmd", "press"}, {"x", 540}, {"y", 960}, {"space", "screen"}});
+    driver.Send({{"cmd", "release"}});
+    driver.Send({{"cmd", "frames"}, {"n", 5}});
+    ASSERT_EQ(Until("WAITDRAW")["met"], true);
+    EXPECT_EQ(State()["level"], 2);
+    ops = bannerOps();
+    EXPECT_EQ(ops.back(), "hide");
 }
 
 }  // namespace
