@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "engine/app/Application.h"
 #include "engine/input/Input.h"
 #include "engine/render/SdlEventSimulator.h"
@@ -28,8 +30,10 @@ protected:
             SdlWindowDef{"Plumora", 540, 960, false, false, false});
         events_ = std::make_unique<SdlPlatformEvents>(*window_);
         os_ = std::make_unique<SdlEventSimulator>(*window_);
+        // The process id keeps apart the tests that run at the same time in other processes.
         folder_ = std::filesystem::temp_directory_path() /
-                  ("plumora-shots-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+                  ("plumora-shots-" + std::to_string(getpid()) + "-" +
+                   std::to_string(reinterpret_cast<uintptr_t>(this)));
         std::filesystem::create_directories(folder_);
         events_->SetScreenshotFolder(folder_.string());
         events_->PollEvents();  // what the window said about itself on opening
