@@ -13,6 +13,7 @@
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "game/LineDrawController.h"
 #include "game/LineScript.h"
 #include "game/RegisterVehicleComponents.h"
@@ -41,8 +42,9 @@ public:
         world_.reset();
     }
 
-    // A fresh line of `n` points in the simulation, built in one go.
-    void NewLine(int n) {
+    // A fresh line of `n` points in the simulation, built in one go. With `asleep`, steps follow
+    // until its body sleeps, as that of a line drawn point by point over many frames has.
+    void NewLine(int n, bool asleep = false) {
         if (line_) engine::GameObject::Destroy(&line_->gameObject());
         engine_.Frame(0.0f);  // removes the old line at the end of the frame
         line_ = engine::GameObject::Instantiate(*prefab_)->GetComponent<LineScript>();
@@ -51,6 +53,15 @@ public:
         next_ = 0;
         for (int i = 0; i < n; ++i)
             line_->AddPoint(Next());
+        Step();
+        for (int i = 0; asleep && line_->rigidBody->isAwake() && i < 100; ++i)
+            Step();
+    }
+    // Removes the line at the end of a frame, with the physics step after it.
+    void DestroyLine() {
+        engine::GameObject::Destroy(&line_->gameObject());
+        line_ = nullptr;
+        engine_.Frame(0.0f);
         Step();
     }
     // Points 0.12 apart along a gentle wave, as a finger drags.
@@ -77,32 +88,46 @@ constexpr int kPointsPerLine = 32;
 
 // The cost of adding one point to a line of N points: everything LineScript::AddPoint does
 // (renderer and crayon strokes, the point's circle collider, the edge's new end). The physics is
-// brought up to date after every point, outside the measure, so each point really enters the
-// simulation (its circle and one new edge piece: BM_AddPointResendingAllPoints shows what the
-// edge would cost otherwise). That update also looks at every collider in the world, changed or
-// not, in every step and query, drawing or not; BM_SyncLineUnchanged measures that look.
+// brought up to date after every point so each point really enters the simulation: its circle
+// and one new edge piece (BM_AddPointResendingAllPoints shows what the edge would cost
+// otherwise). The counter "inSimulation" is the point with that update, in seconds; the update
+// looks only at what changed (BM_SyncLineUnchanged).
+//
+// "asleep": the line's body sleeps, as it does soon after a stroke starts (Box2D lets a body at
+// rest sleep after half a second; new fixtures do not wake it). Awake, every step touches every
+// fixture of the line (Box2D's own work, outside the measure) and the next point finds less of
+// what it needs in the caches: what remains of a difference between the lengths then is memory.
 void BM_AddPointToLine(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
+    const bool asleep = state.range(1) != 0;
     LineScene scene;
-    scene.NewLine(n);
+    scene.NewLine(n, asleep);
     int added = 0;
+    double inSimulation = 0.0;
     for (auto _ : state) {
         if (added == kPointsPerLine) {
-            scene.NewLine(n);
+            scene.NewLine(n, asleep);
             added = 0;
         }
         auto start = Clock::now();
         scene.line().AddPoint(scene.Next());
-        state.SetIterationTime(Seconds(start, Clock::now()));
+        auto addedAt = Clock::now();
         engine::Physics2D::SyncTransforms();
+        inSimulation += Seconds(start, Clock::now());
+        state.SetIterationTime(Seconds(start, addedAt));
         if (++added % 2 == 0) scene.Step();
     }
+    state.counters["inSimulation"] =
+        benchmark::Counter(inSimulation, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_AddPointToLine)->Arg(100)->Arg(1000)->Arg(5000)->UseManualTime()->Iterations(4096);
+BENCHMARK(BM_AddPointToLine)
+    ->ArgNames({"points", "asleep"})
+    ->ArgsProduct({{100, 1000, 5000}, {0, 1}})
+    ->UseManualTime()
+    ->Iterations(4096);
 
 // A point added with the edge collider given the whole list again (as a plain SetPoints
 // would), including the update that rebuilds the edge: what the incremental append saves.
-// The look at every collider (BM_SyncLineUnchanged) is in this figure too.
 void BM_AddPointResendingAllPoints(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     LineScene scene;
@@ -128,8 +153,8 @@ BENCHMARK(BM_AddPointResendingAllPoints)
     ->UseManualTime()
     ->Iterations(64);
 
-// Bringing the physics up to date when nothing changed. The world looks at every collider, so
-// a long line costs this in every step and query, drawing or not.
+// Bringing the physics up to date when nothing changed, as every step and query does: it looks
+// at what changed only, so a long line lying still costs nothing here.
 void BM_SyncLineUnchanged(benchmark::State& state) {
     LineScene scene;
     scene.NewLine(static_cast<int>(state.range(0)));
@@ -137,5 +162,24 @@ void BM_SyncLineUnchanged(benchmark::State& state) {
         engine::Physics2D::SyncTransforms();
 }
 BENCHMARK(BM_SyncLineUnchanged)->Arg(100)->Arg(1000)->Arg(5000);
+
+// Removing a line of N points (N + 1 colliders on one body) at the end of a frame: its object,
+// its components and everything it has in the simulation. A finished line (dynamic, as a
+// restart or the next stroke removes it) or one still being drawn (kinematic).
+void BM_DestroyLine(benchmark::State& state) {
+    LineScene scene;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.NewLine(static_cast<int>(state.range(0)));
+        scene.line().UsePhysics(state.range(1) != 0);
+        scene.Step();
+        state.ResumeTiming();
+        scene.DestroyLine();
+    }
+}
+BENCHMARK(BM_DestroyLine)
+    ->ArgNames({"points", "finished"})
+    ->ArgsProduct({{100, 1000, 5000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

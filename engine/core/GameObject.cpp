@@ -57,7 +57,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->owner_ = this;
     components_.push_back(std::move(component));
-    scenes_->RegisterComponent(raw);
+    componentNumbers_.push_back(scenes_->RegisterComponent(raw));
     if (activeInHierarchy() && !destroying_) {
         raw->RunAwake();
         if (raw->enabled_ && activeInHierarchy()) raw->RunEnable();

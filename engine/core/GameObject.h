@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -27,7 +28,11 @@ public:
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(const std::string& tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer) {
+        if (layer == layer_) return;
+        layer_ = layer;
+        transform_.NotifyWatchers();  // the physics world re-filters the object's colliders
+    }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;
@@ -146,6 +151,7 @@ private:
     int scene_ = 0;  // build index of the scene the object belongs to
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<uint64_t> componentNumbers_;  // each one's number in the scene manager's list
 };
 
 }  // namespace engine

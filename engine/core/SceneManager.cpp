@@ -29,8 +29,17 @@ GameObject* SceneManager::CreateObject(const std::string& name, Transform* paren
     return raw;
 }
 
-void SceneManager::RegisterComponent(Component* component) {
+uint64_t SceneManager::RegisterComponent(Component* component) {
     componentList_.push_back(component);
+    componentNumbers_.push_back(++lastComponentNumber_);
+    return lastComponentNumber_;
+}
+
+void SceneManager::ForgetComponent(uint64_t number) {
+    auto it = std::lower_bound(componentNumbers_.begin(), componentNumbers_.end(), number);
+    if (it != componentNumbers_.end() && *it == number) {
+        componentList_[static_cast<size_t>(it - componentNumbers_.begin())] = nullptr;
+    }
 }
 
 void SceneManager::Destroy(GameObject* object) {
@@ -115,10 +124,8 @@ void SceneManager::DestroyNow(GameObject* root) {
 }
 
 void SceneManager::RemoveObject(GameObject* object) {
-    for (auto& c : object->components_) {
-        auto it = std::find(componentList_.begin(), componentList_.end(), c.get());
-        if (it != componentList_.end()) *it = nullptr;
-    }
+    for (uint64_t number : object->componentNumbers_)
+        ForgetComponent(number);
     objectList_.erase(std::remove(objectList_.begin(), objectList_.end(), object),
                       objectList_.end());
     auto it = std::find_if(owned_.begin(), owned_.end(),
@@ -138,12 +145,15 @@ void SceneManager::FlushDestroyed() {
             if (owner.destroying_) continue;  // goes with its object
             if (c->enableCalled_) c->RunDisable();
             if (c->awoken_) c->OnDestroy();
-            auto it = std::find(componentList_.begin(), componentList_.end(), c);
-            if (it != componentList_.end()) *it = nullptr;
             auto& list = owner.components_;
-            list.erase(std::remove_if(list.begin(), list.end(),
-                                      [c](const auto& p) { return p.get() == c; }),
-                       list.end());
+            auto at =
+                std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+            if (at != list.end()) {
+                auto number = owner.componentNumbers_.begin() + (at - list.begin());
+                ForgetComponent(*number);
+                owner.componentNumbers_.erase(number);
+                list.erase(at);
+            }
         }
         auto objects = std::move(pendingObjects_);
         pendingObjects_.clear();
@@ -161,7 +171,15 @@ void SceneManager::FlushDestroyed() {
             }
         }
     }
-    std::erase(componentList_, nullptr);
+    size_t kept = 0;
+    for (size_t i = 0; i < componentList_.size(); ++i) {
+        if (!componentList_[i]) continue;
+        componentList_[kept] = componentList_[i];
+        componentNumbers_[kept] = componentNumbers_[i];
+        ++kept;
+    }
+    componentList_.resize(kept);
+    componentNumbers_.resize(kept);
     flushing_ = false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +36,10 @@ public:
     // the end of the frame.
     const std::vector<Component*>& components() const { return componentList_; }
     size_t objectCount() const { return objectList_.size(); }
+    // What Destroy was called on and goes at the end of the frame: objects (each with all its
+    // descendants) and single components.
+    const std::vector<GameObject*>& pendingDestroyObjects() const { return pendingObjects_; }
+    const std::vector<Component*>& pendingDestroyComponents() const { return pendingComponents_; }
 
     GameObject* Find(const std::string& nameOrPath, bool includeInactive) const;
     GameObject* FindWithTag(const std::string& tag) const;
@@ -55,17 +60,23 @@ public:
     // Destroys everything at once (engine shutdown).
     void DestroyAll();
 
-    // Called by GameObject.
-    void RegisterComponent(Component* component);
+    // Called by GameObject. The number names the component's entry in components().
+    uint64_t RegisterComponent(Component* component);
 
 private:
     void FlushDestroyed();
     void RemoveObject(GameObject* object);
     void DestroyNow(GameObject* root);
+    // Empties the entry of the component with this number (compacted at the end of the flush).
+    void ForgetComponent(uint64_t number);
 
     std::vector<std::unique_ptr<GameObject>> owned_;
     std::vector<GameObject*> objectList_;
     std::vector<Component*> componentList_;
+    // The number of each entry of componentList_: they only grow, so an entry is found by
+    // halving, however many components there are.
+    std::vector<uint64_t> componentNumbers_;
+    uint64_t lastComponentNumber_ = 0;
     std::vector<GameObject*> pendingObjects_;
     std::vector<Component*> pendingComponents_;
     struct SceneEntry {

@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cassert>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -29,6 +30,7 @@ Vec2 Transform::position() const {
 
 void Transform::SetPosition(Vec2 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    NotifyWatchers();
 }
 
 float Transform::rotation() const {
@@ -37,6 +39,7 @@ float Transform::rotation() const {
 
 void Transform::SetRotation(float worldDegrees) {
     localRotation_ = parent_ ? worldDegrees - parent_->rotation() : worldDegrees;
+    NotifyWatchers();
 }
 
 Vec2 Transform::lossyScale() const {
@@ -47,6 +50,7 @@ void Transform::DetachFromParent() {
     if (!parent_) return;
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    if (watchedInSubtree_ > 0) parent_->CountWatched(-watchedInSubtree_);
     parent_ = nullptr;
 }
 
@@ -59,7 +63,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     bool wasActive = owner_->activeInHierarchy();
     DetachFromParent();
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        if (watchedInSubtree_ > 0) parent_->CountWatched(watchedInSubtree_);
+    }
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -67,6 +74,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         localScale_ = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
                        ps.y != 0 ? worldScale.y / ps.y : worldScale.y};
     }
+    // Even with the world pose kept, what this subtree hangs from has changed.
+    NotifyWatchers();
     owner_->OnHierarchyActiveMaybeChanged(wasActive);
 }
 
@@ -97,6 +106,25 @@ void Transform::SetSiblingIndex(int index) {
 
 void Transform::SetAsLastSibling() {
     if (parent_) SetSiblingIndex(static_cast<int>(parent_->children_.size()));
+}
+
+void Transform::SetWatcher(Watcher* watcher) {
+    int delta = (watcher ? 1 : 0) - (watcher_ ? 1 : 0);
+    watcher_ = watcher;
+    if (delta != 0) CountWatched(delta);
+}
+
+void Transform::CountWatched(int delta) {
+    for (Transform* t = this; t; t = t->parent_) {
+        t->watchedInSubtree_ += delta;
+        assert(t->watchedInSubtree_ >= 0);
+    }
+}
+
+void Transform::NotifyWatchersBelow() {
+    if (watcher_) watcher_->OnTransformChanged(*this);
+    for (Transform* child : children_)
+        child->NotifyWatchers();
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {

@@ -13,6 +13,17 @@ class GameObject;
 // Rotation is in degrees, counter-clockwise.
 class Transform {
 public:
+    // Hears that a watched transform's place in the world may have changed: its own position,
+    // rotation, scale or parent, or an ancestor's (or its object's layer). Only notes the fact:
+    // it runs inside the setter, so it must not change the hierarchy.
+    class Watcher {
+    public:
+        virtual void OnTransformChanged(Transform& changed) = 0;
+
+    protected:
+        ~Watcher() = default;
+    };
+
     explicit Transform(GameObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -20,12 +31,21 @@ public:
     GameObject& gameObject() const { return *owner_; }
 
     Vec2 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec2 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec2 p) {
+        localPosition_ = p;
+        NotifyWatchers();
+    }
     float localRotation() const { return localRotation_; }
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    void SetLocalRotation(float degrees) {
+        localRotation_ = degrees;
+        NotifyWatchers();
+    }
     Vec2 localScale() const { return localScale_; }
-    void SetLocalScale(Vec2 s) { localScale_ = s; }
-    void SetLocalScale(float s) { localScale_ = {s, s}; }
+    void SetLocalScale(Vec2 s) {
+        localScale_ = s;
+        NotifyWatchers();
+    }
+    void SetLocalScale(float s) { SetLocalScale(Vec2{s, s}); }
 
     // World space.
     Vec2 position() const;
@@ -54,9 +74,21 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     bool IsChildOf(const Transform& ancestor) const;
 
+    // At most one watcher per transform (null: none). A change reaches the watchers of the
+    // changed transform and of all its descendants; subtrees without one cost nothing.
+    void SetWatcher(Watcher* watcher);
+    Watcher* watcher() const { return watcher_; }
+    // Tells this transform's and its descendants' watchers, as a move would.
+    void NotifyWatchers() {
+        if (watchedInSubtree_ > 0) NotifyWatchersBelow();
+    }
+
 private:
     friend class SceneManager;
     void DetachFromParent();
+    void NotifyWatchersBelow();
+    // Adds `delta` to the watched counts of this transform and its ancestors.
+    void CountWatched(int delta);
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -64,6 +96,8 @@ private:
     Vec2 localPosition_{};
     float localRotation_ = 0.0f;
     Vec2 localScale_{1.0f, 1.0f};
+    Watcher* watcher_ = nullptr;
+    int watchedInSubtree_ = 0;  // transforms with a watcher: this one and its descendants
 };
 
 }  // namespace engine

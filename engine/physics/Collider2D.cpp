@@ -392,4 +392,8 @@ void Collider2D::RefilterFixtures() {
         f->Refilter();
 }
 
+void Collider2D::QueueSync() {
+    if (world_) world_->QueueCollider(*this);
+}
+
 }  // namespace engine

@@ -71,14 +71,20 @@ protected:
     // The pieces of the collider's shape; nothing when it has none (for example too few points).
     virtual void BuildShapes(std::vector<Shape>& out) const = 0;
     // Call after any change to what BuildShapes produces.
-    void MarkShapeChanged() { shapeDirty_ = true; }
+    void MarkShapeChanged() {
+        shapeDirty_ = true;
+        QueueSync();
+    }
     // --- Growing shapes (a line being drawn) ---
     // The pieces BuildShapes would produce from piece `first` on. Override where that is cheaper
     // than building them all.
     virtual void BuildShapesFrom(size_t first, std::vector<Shape>& out) const;
     // Call instead of MarkShapeChanged when pieces were only added after the existing ones: the
     // next sync makes fixtures for the new pieces alone (a full rebuild still wins if one is due).
-    void MarkShapesAppended() { shapesAppended_ = true; }
+    void MarkShapesAppended() {
+        shapesAppended_ = true;
+        QueueSync();
+    }
     // Logs an error about this collider's field, once per collider. Only while attached to an
     // object (BuildShapes is).
     void ReportBadField(const char* field, const std::string& problem) const;
@@ -103,6 +109,8 @@ private:
     void AddFixtures(b2Body* body, const Transform& frame, const std::vector<Shape>& shapes);
     void DestroyFixtures();
     void RefilterFixtures();
+    // Asks the world to look at this collider in its next sync.
+    void QueueSync();
 
     bool isTrigger_ = false;
     Vec2 offset_{};
@@ -124,6 +132,12 @@ private:
     Vec2 syncedPosition_{};         // own static body: the object's pose last pushed to it
     float syncedRotation_ = 0.0f;
     int layer_ = 0;  // the layer the contact filter sees
+    // The world looks only at what changed: these place the collider in its lists.
+    uint64_t registration_ = 0;  // order it joined the world in (0: not in one)
+    bool queued_ = false;        // waits for the next sync
+    size_t queueSlot_ = 0;       // where in the world's queue
+    size_t objectSlot_ = 0;      // index among the registered colliders of its object
+    size_t bodySlot_ = 0;        // index among attached_'s colliders
 };
 
 }  // namespace engine

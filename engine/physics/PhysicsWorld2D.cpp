@@ -6,15 +6,20 @@
 #include <cassert>
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/RegistrationList.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/WheelJoint2D.h"
 
@@ -147,9 +152,23 @@ int Depth(const Transform& t) {
     return depth;
 }
 
+// The local transforms that place a collider's shape in its body's frame; a change in any of
+// them means the fixtures have to be made again.
+void PlacementKey(const Transform& collider, const Transform& frame, std::vector<float>& out) {
+    out.clear();
+    for (const Transform* t = &collider; t && t != &frame; t = t->parent()) {
+        Vec2 p = t->localPosition(), s = t->localScale();
+        out.insert(out.end(), {p.x, p.y, t->localRotation(), s.x, s.y});
+    }
+    Vec2 s = frame.lossyScale();
+    out.insert(out.end(), {s.x, s.y});
+}
+
 }  // namespace
 
-struct PhysicsWorld2D::Impl {
+// Watches the transforms of the objects that carry its components, so that a sync looks only at
+// what changed.
+struct PhysicsWorld2D::Impl : Transform::Watcher {
     // The layer collision matrix decides which fixture pairs may touch.
     class LayerFilter : public b2ContactFilter {
     public:
@@ -169,6 +188,42 @@ struct PhysicsWorld2D::Impl {
         ground = world.CreateBody(&def);
     }
 
+    // An object with registered colliders or bodies, and what its colliders were last placed
+    // with. All of its colliders share it; while it stays the same they need no look.
+    struct WatchedObject {
+        std::vector<Collider2D*> colliders;  // in any order (see Collider2D::objectSlot_)
+        std::vector<Rigidbody2D*> bodies;
+        bool queued = false;  // its transform (or an ancestor's) changed since the last sync
+        bool placed = false;  // the values below are known
+        Rigidbody2D* rigidbody = nullptr;
+        std::vector<float> placement;  // PlacementKey in the rigidbody's frame
+        int layer = 0;
+        Vec2 position{};  // world pose, for colliders with a static body of their own
+        float rotation = 0.0f;
+    };
+
+    // --- What changed ---
+    // Sorts by the order the world took them in and drops repeats: syncing and removing in
+    // that order keeps the simulation's own order (and so its results) what it always was.
+    template <class T>
+    static void SortByRegistration(std::vector<T*>& items) {
+        std::sort(items.begin(), items.end(),
+                  [](const T* a, const T* b) { return a->registration_ < b->registration_; });
+        items.erase(std::unique(items.begin(), items.end()), items.end());
+    }
+    void OnTransformChanged(Transform& changed) override;
+    WatchedObject& Watch(Transform& t);
+    void Unwatch(Transform& t);
+    void QueueCollider(Collider2D& c);
+    void UnqueueCollider(Collider2D& c);
+    void SyncChanged(bool refilterAll);
+    // Takes the object's values as they are now; true when they changed.
+    bool UpdatePlacement(Transform& t, WatchedObject& w);
+    // Calls `visit` for each registered body (and collider, when asked) that Destroy was
+    // called on (or on its object) and is not removed yet.
+    template <class F>
+    void ForEachDestroyed(bool withColliders, F&& visit);
+
     // --- Bodies ---
     void CreateBody(Rigidbody2D& rb);
     void DestroyBody(Rigidbody2D& rb);
@@ -178,8 +233,10 @@ struct PhysicsWorld2D::Impl {
     void WriteBack();
 
     // --- Colliders ---
-    Rigidbody2D* ResolveRigidbody(const Collider2D& c) const;
-    void SyncCollider(Collider2D& c, bool refilterAll);
+    // The body colliders on this transform's object belong to.
+    Rigidbody2D* ResolveRigidbody(const Transform& t) const;
+    void SyncCollider(Collider2D& c, const WatchedObject& w, bool refilterAll);
+    void SetAttached(Collider2D& c, Rigidbody2D* rb);
     b2Body* EnsureOwnBody(Collider2D& c);
     void SyncOwnBody(Collider2D& c);
     void DestroyOwnBody(Collider2D& c);
@@ -193,6 +250,7 @@ struct PhysicsWorld2D::Impl {
 
     // --- Contacts ---
     void Purge();
+    void EraseContact(std::map<PairKey, ContactRecord>::iterator it);
     std::vector<Message> CollectMessages();
     void Deliver(std::vector<Message>& messages);
     void Send(MessageKind kind, const ContactRecord& record);
@@ -208,11 +266,17 @@ struct PhysicsWorld2D::Impl {
     b2Body* ground = nullptr;  // what joints without a connected body hold to
 
     // Registered (active and enabled) components, in the order they were enabled.
-    std::vector<Rigidbody2D*> bodies;
-    std::vector<Collider2D*> colliders;
+    RegistrationList<Rigidbody2D> bodies;
+    RegistrationList<Collider2D> colliders;
     std::vector<WheelJoint2D*> joints;
+    uint64_t lastRegistration = 0;
+
+    std::unordered_map<Transform*, WatchedObject> watched;
+    std::vector<Transform*> queuedObjects;     // may repeat, or name objects no longer watched
+    std::vector<Collider2D*> queuedColliders;  // null where one left the world while queued
 
     std::map<PairKey, ContactRecord> contacts;
+    std::set<PairKey> contactsByHigh;  // the keys of `contacts`, high id first
     uint32_t matrixVersion = 0;
     bool syncing = false;
     std::vector<float> placementScratch;
@@ -249,21 +313,27 @@ PhysicsWorld2D::~PhysicsWorld2D() {
         j->jointBodyA_ = j->jointBodyB_ = nullptr;
         j->world_ = nullptr;
     }
-    for (Collider2D* c : impl_->colliders) {
-        c->fixtures_.clear();
-        c->body_ = c->ownBody_ = nullptr;
-        c->attached_ = nullptr;
-        c->shapeDirty_ = true;
-        c->world_ = nullptr;
-    }
-    for (Rigidbody2D* rb : impl_->bodies) {
-        if (rb->body_) {
-            rb->velocity_ = FromB2(rb->body_->GetLinearVelocity());
-            rb->angularVelocity_ = rb->body_->GetAngularVelocity() * kRadToDeg;
+    impl_->colliders.ForEach([](Collider2D& c) {
+        c.fixtures_.clear();
+        c.body_ = c.ownBody_ = nullptr;
+        c.attached_ = nullptr;
+        c.shapeDirty_ = true;
+        c.world_ = nullptr;
+        c.registration_ = 0;
+        c.queued_ = false;
+    });
+    impl_->bodies.ForEach([](Rigidbody2D& rb) {
+        if (rb.body_) {
+            rb.velocity_ = FromB2(rb.body_->GetLinearVelocity());
+            rb.angularVelocity_ = rb.body_->GetAngularVelocity() * kRadToDeg;
         }
-        rb->body_ = nullptr;
-        rb->world_ = nullptr;
-    }
+        rb.body_ = nullptr;
+        rb.world_ = nullptr;
+        rb.registration_ = 0;
+        rb.colliders_.clear();
+    });
+    for (auto& [t, w] : impl_->watched)
+        t->SetWatcher(nullptr);
     instance_ = nullptr;
 }
 
@@ -313,18 +383,13 @@ void PhysicsWorld2D::SyncTransforms() {
     m.syncing = true;
     bool refilterAll = m.matrixVersion != PhysicsLayers::matrixVersion();
     m.matrixVersion = PhysicsLayers::matrixVersion();
-    for (Rigidbody2D* rb : m.bodies) {
-        if (rb->body_ && rb->isActiveAndEnabled()) m.SyncBody(*rb);
-    }
-    for (Collider2D* c : m.colliders) {
-        if (c->isActiveAndEnabled()) m.SyncCollider(*c, refilterAll);
-    }
-    for (Rigidbody2D* rb : m.bodies) {
-        if (rb->massDirty_) {
-            rb->massDirty_ = false;
-            rb->ApplyMass();
+    m.SyncChanged(refilterAll);
+    m.bodies.ForEach([](Rigidbody2D& rb) {
+        if (rb.massDirty_) {
+            rb.massDirty_ = false;
+            rb.ApplyMass();
         }
-    }
+    });
     for (WheelJoint2D* j : m.joints) {
         if (j->isActiveAndEnabled()) m.SyncJoint(*j);
     }
@@ -335,23 +400,45 @@ void PhysicsWorld2D::SyncTransforms() {
 
 void PhysicsWorld2D::AddBody(Rigidbody2D& rb) {
     if (rb.world_) return;
+    Impl& m = *impl_;
     rb.world_ = this;
-    impl_->bodies.push_back(&rb);
-    impl_->CreateBody(rb);
+    rb.registration_ = ++m.lastRegistration;
+    m.bodies.Add(rb.registration_, &rb);
+    m.Watch(rb.transform()).bodies.push_back(&rb);
+    m.CreateBody(rb);
+    // The colliders here and below may belong to this body now.
+    rb.transform().NotifyWatchers();
 }
 
 void PhysicsWorld2D::RemoveBody(Rigidbody2D& rb) {
     if (rb.world_ != this) return;
-    impl_->DestroyBody(rb);
-    std::erase(impl_->bodies, &rb);
+    Impl& m = *impl_;
+    m.DestroyBody(rb);
+    m.bodies.Remove(rb.registration_);
+    rb.registration_ = 0;
     rb.world_ = nullptr;
+    if (auto it = m.watched.find(&rb.transform()); it != m.watched.end()) {
+        std::erase(it->second.bodies, &rb);
+        m.Unwatch(rb.transform());
+    }
+    rb.transform().NotifyWatchers();
 }
 
 void PhysicsWorld2D::AddCollider(Collider2D& collider) {
     if (collider.world_) return;
+    Impl& m = *impl_;
     collider.world_ = this;
     collider.shapeDirty_ = true;
-    impl_->colliders.push_back(&collider);
+    collider.registration_ = ++m.lastRegistration;
+    m.colliders.Add(collider.registration_, &collider);
+    Impl::WatchedObject& w = m.Watch(collider.transform());
+    collider.objectSlot_ = w.colliders.size();
+    w.colliders.push_back(&collider);
+    m.QueueCollider(collider);
+}
+
+void PhysicsWorld2D::QueueCollider(Collider2D& collider) {
+    if (collider.world_ == this) impl_->QueueCollider(collider);
 }
 
 void PhysicsWorld2D::DetachCollider(Collider2D& collider, bool keepRegistered, bool silent) {
@@ -361,7 +448,16 @@ void PhysicsWorld2D::DetachCollider(Collider2D& collider, bool keepRegistered, b
     m.ClearFixtures(collider);
     m.DestroyOwnBody(collider);
     if (!keepRegistered) {
-        std::erase(m.colliders, &collider);
+        m.UnqueueCollider(collider);
+        m.colliders.Remove(collider.registration_);
+        auto watched = m.watched.find(&collider.transform());
+        assert(watched != m.watched.end() && "a registered collider's object is watched");
+        auto& mates = watched->second.colliders;
+        mates[collider.objectSlot_] = mates.back();
+        mates[collider.objectSlot_]->objectSlot_ = collider.objectSlot_;
+        mates.pop_back();
+        m.Unwatch(collider.transform());
+        collider.registration_ = 0;
         collider.world_ = nullptr;
     }
     if (silent) return;
@@ -383,6 +479,117 @@ void PhysicsWorld2D::RemoveJoint(WheelJoint2D& joint) {
     joint.world_ = nullptr;
 }
 
+// --- What changed ---
+
+void PhysicsWorld2D::Impl::OnTransformChanged(Transform& changed) {
+    auto it = watched.find(&changed);
+    if (it == watched.end() || it->second.queued) return;
+    it->second.queued = true;
+    queuedObjects.push_back(&changed);
+}
+
+PhysicsWorld2D::Impl::WatchedObject& PhysicsWorld2D::Impl::Watch(Transform& t) {
+    auto [it, inserted] = watched.try_emplace(&t);
+    if (inserted) {
+        assert(t.watcher() == nullptr && "a transform has one watcher");
+        t.SetWatcher(this);
+        it->second.queued = true;
+        queuedObjects.push_back(&t);
+    }
+    return it->second;
+}
+
+void PhysicsWorld2D::Impl::Unwatch(Transform& t) {
+    auto it = watched.find(&t);
+    if (it == watched.end() || !it->second.colliders.empty() || !it->second.bodies.empty()) {
+        return;
+    }
+    t.SetWatcher(nullptr);
+    watched.erase(it);
+}
+
+void PhysicsWorld2D::Impl::QueueCollider(Collider2D& c) {
+    // A collider being synced is up to date when its sync ends.
+    if (syncing || c.queued_) return;
+    c.queued_ = true;
+    c.queueSlot_ = queuedColliders.size();
+    queuedColliders.push_back(&c);
+}
+
+void PhysicsWorld2D::Impl::UnqueueCollider(Collider2D& c) {
+    if (!c.queued_) return;
+    queuedColliders[c.queueSlot_] = nullptr;
+    c.queued_ = false;
+}
+
+void PhysicsWorld2D::Impl::SyncChanged(bool refilterAll) {
+    // A body that is being destroyed holds its colliders no more, even before it is removed.
+    ForEachDestroyed(false, [](Component& c) {
+        if (auto* rb = dynamic_cast<Rigidbody2D*>(&c)) rb->transform().NotifyWatchers();
+    });
+    std::vector<Transform*> objects = std::move(queuedObjects);
+    queuedObjects.clear();
+    std::vector<std::pair<Transform*, WatchedObject*>> changed;
+    for (Transform* t : objects) {
+        auto it = watched.find(t);
+        if (it == watched.end() || !it->second.queued) continue;
+        it->second.queued = false;
+        changed.emplace_back(t, &it->second);
+    }
+    // Bodies first: one whose Transform code moved goes where it was put.
+    std::vector<Rigidbody2D*> moved;
+    for (auto& [t, w] : changed)
+        moved.insert(moved.end(), w->bodies.begin(), w->bodies.end());
+    SortByRegistration(moved);
+    for (Rigidbody2D* rb : moved) {
+        if (rb->body_ && rb->isActiveAndEnabled()) SyncBody(*rb);
+    }
+    // Then the colliders whose own shape changed or whose object was moved, re-parented or
+    // given another body or layer.
+    std::vector<Collider2D*> due;
+    if (refilterAll) {
+        for (auto& [t, w] : watched)
+            UpdatePlacement(*t, w);
+        colliders.ForEach([&](Collider2D& c) { due.push_back(&c); });
+    } else {
+        for (auto& [t, w] : changed) {
+            if (UpdatePlacement(*t, *w)) {
+                due.insert(due.end(), w->colliders.begin(), w->colliders.end());
+            }
+        }
+        for (Collider2D* c : queuedColliders) {
+            if (c) due.push_back(c);
+        }
+        SortByRegistration(due);
+    }
+    for (Collider2D* c : queuedColliders) {
+        if (c) c->queued_ = false;
+    }
+    queuedColliders.clear();
+    for (Collider2D* c : due) {
+        if (c->isActiveAndEnabled())
+            SyncCollider(*c, watched.find(&c->transform())->second, refilterAll);
+    }
+}
+
+bool PhysicsWorld2D::Impl::UpdatePlacement(Transform& t, WatchedObject& w) {
+    Rigidbody2D* rb = ResolveRigidbody(t);
+    PlacementKey(t, rb ? rb->transform() : t, placementScratch);
+    int layer = t.gameObject().layer();
+    Vec2 position = t.position();
+    float rotation = t.rotation();
+    // Only a collider without a body has a static body of its own that follows the pose.
+    bool same = w.placed && rb == w.rigidbody && placementScratch == w.placement &&
+                layer == w.layer && (rb || (position == w.position && rotation == w.rotation));
+    w.placed = true;
+    w.rigidbody = rb;
+    w.placement = placementScratch;
+    w.layer = layer;
+    w.position = position;
+    w.rotation = rotation;
+    return !same;
+}
+
 // --- Bodies ---
 
 void PhysicsWorld2D::Impl::CreateBody(Rigidbody2D& rb) {
@@ -400,8 +607,12 @@ void PhysicsWorld2D::Impl::DestroyBody(Rigidbody2D& rb) {
     for (WheelJoint2D* j : joints) {
         if (j->joint_ && (j->jointBodyA_ == body || j->jointBodyB_ == body)) DestroyJoint(*j);
     }
-    for (Collider2D* c : colliders) {
-        if (c->body_ == body) ClearFixtures(*c);
+    // The body takes all its fixtures along in one pass; one by one, Box2D would search its
+    // fixture list and recompute the mass for each, which a long line pays for squared.
+    std::vector<Collider2D*> attached = rb.colliders_;
+    for (Collider2D* c : attached) {
+        c->fixtures_.clear();
+        ClearFixtures(*c);
     }
     world.DestroyBody(body);
     rb.body_ = nullptr;
@@ -431,40 +642,40 @@ void PhysicsWorld2D::Impl::SyncBody(Rigidbody2D& rb) {
 
 void PhysicsWorld2D::Impl::BeginMoves(float dt) {
     if (dt <= 0.0f) return;
-    for (Rigidbody2D* rb : bodies) {
-        if (!rb->body_ || (!rb->hasMoveTarget_ && !rb->hasRotateTarget_)) continue;
-        b2Body* b = rb->body_;
-        rb->velocityBeforeMove_ = FromB2(b->GetLinearVelocity());
-        rb->angularVelocityBeforeMove_ = b->GetAngularVelocity();
-        if (rb->hasMoveTarget_)
-            b->SetLinearVelocity((1.0f / dt) * (ToB2(rb->moveTarget_) - b->GetPosition()));
-        if (rb->hasRotateTarget_) {
-            b->SetAngularVelocity((rb->rotateTarget_ * kDegToRad - b->GetAngle()) / dt);
+    bodies.ForEach([dt](Rigidbody2D& rb) {
+        if (!rb.body_ || (!rb.hasMoveTarget_ && !rb.hasRotateTarget_)) return;
+        b2Body* b = rb.body_;
+        rb.velocityBeforeMove_ = FromB2(b->GetLinearVelocity());
+        rb.angularVelocityBeforeMove_ = b->GetAngularVelocity();
+        if (rb.hasMoveTarget_)
+            b->SetLinearVelocity((1.0f / dt) * (ToB2(rb.moveTarget_) - b->GetPosition()));
+        if (rb.hasRotateTarget_) {
+            b->SetAngularVelocity((rb.rotateTarget_ * kDegToRad - b->GetAngle()) / dt);
         }
         b->SetAwake(true);
-    }
+    });
 }
 
 void PhysicsWorld2D::Impl::EndMoves() {
-    for (Rigidbody2D* rb : bodies) {
-        if (!rb->body_ || (!rb->hasMoveTarget_ && !rb->hasRotateTarget_)) continue;
-        if (rb->hasMoveTarget_) rb->body_->SetLinearVelocity(ToB2(rb->velocityBeforeMove_));
-        if (rb->hasRotateTarget_) rb->body_->SetAngularVelocity(rb->angularVelocityBeforeMove_);
-        rb->hasMoveTarget_ = rb->hasRotateTarget_ = false;
-    }
+    bodies.ForEach([](Rigidbody2D& rb) {
+        if (!rb.body_ || (!rb.hasMoveTarget_ && !rb.hasRotateTarget_)) return;
+        if (rb.hasMoveTarget_) rb.body_->SetLinearVelocity(ToB2(rb.velocityBeforeMove_));
+        if (rb.hasRotateTarget_) rb.body_->SetAngularVelocity(rb.angularVelocityBeforeMove_);
+        rb.hasMoveTarget_ = rb.hasRotateTarget_ = false;
+    });
 }
 
 void PhysicsWorld2D::Impl::WriteBack() {
     writeOrder.clear();
-    for (Rigidbody2D* rb : bodies) {
-        b2Body* b = rb->body_;
-        if (!b || b->GetType() == b2_staticBody || !rb->isActiveAndEnabled()) continue;
-        if (FromB2(b->GetPosition()) == rb->writtenBodyPosition_ &&
-            b->GetAngle() == rb->writtenBodyAngle_) {
-            continue;
+    bodies.ForEach([this](Rigidbody2D& rb) {
+        b2Body* b = rb.body_;
+        if (!b || b->GetType() == b2_staticBody || !rb.isActiveAndEnabled()) return;
+        if (FromB2(b->GetPosition()) == rb.writtenBodyPosition_ &&
+            b->GetAngle() == rb.writtenBodyAngle_) {
+            return;
         }
-        writeOrder.push_back(rb);
-    }
+        writeOrder.push_back(&rb);
+    });
     // Parents first: writing a parent moves its children, which then get their own pose.
     std::stable_sort(writeOrder.begin(), writeOrder.end(), [](Rigidbody2D* a, Rigidbody2D* b) {
         return Depth(a->transform()) < Depth(b->transform());
@@ -485,29 +696,13 @@ void PhysicsWorld2D::Impl::WriteBack() {
 
 // --- Colliders ---
 
-Rigidbody2D* PhysicsWorld2D::Impl::ResolveRigidbody(const Collider2D& c) const {
-    for (Transform* t = &c.transform(); t; t = t->parent()) {
+Rigidbody2D* PhysicsWorld2D::Impl::ResolveRigidbody(const Transform& from) const {
+    for (const Transform* t = &from; t; t = t->parent()) {
         Rigidbody2D* rb = t->gameObject().GetComponent<Rigidbody2D>();
         if (rb && rb->body_ && rb->world_ == &owner && rb->isActiveAndEnabled()) return rb;
     }
     return nullptr;
 }
-
-namespace {
-
-// The local transforms that place a collider's shape in its body's frame; a change in any of
-// them means the fixtures have to be made again.
-void PlacementKey(const Transform& collider, const Transform& frame, std::vector<float>& out) {
-    out.clear();
-    for (const Transform* t = &collider; t && t != &frame; t = t->parent()) {
-        Vec2 p = t->localPosition(), s = t->localScale();
-        out.insert(out.end(), {p.x, p.y, t->localRotation(), s.x, s.y});
-    }
-    Vec2 s = frame.lossyScale();
-    out.insert(out.end(), {s.x, s.y});
-}
-
-}  // namespace
 
 int PhysicsWorld2D::Impl::LayerOf(const Collider2D& c) const {
     int layer = c.gameObject().layer();
@@ -517,12 +712,11 @@ int PhysicsWorld2D::Impl::LayerOf(const Collider2D& c) const {
     return 0;
 }
 
-void PhysicsWorld2D::Impl::SyncCollider(Collider2D& c, bool refilterAll) {
-    Rigidbody2D* rb = ResolveRigidbody(c);
+void PhysicsWorld2D::Impl::SyncCollider(Collider2D& c, const WatchedObject& w, bool refilterAll) {
+    Rigidbody2D* rb = w.rigidbody;
     const Transform& frame = rb ? rb->transform() : c.transform();
-    PlacementKey(c.transform(), frame, placementScratch);
-    bool rebuild = c.shapeDirty_ || c.attached_ != rb || c.body_ == nullptr ||
-                   placementScratch != c.placement_;
+    bool rebuild =
+        c.shapeDirty_ || c.attached_ != rb || c.body_ == nullptr || w.placement != c.placement_;
     if (!rebuild) {
         if (!rb) SyncOwnBody(c);
         if (c.shapesAppended_) {
@@ -547,10 +741,24 @@ void PhysicsWorld2D::Impl::SyncCollider(Collider2D& c, bool refilterAll) {
     }
     c.layer_ = LayerOf(c);
     c.CreateFixtures(target, frame);
-    c.attached_ = rb;
+    SetAttached(c, rb);
     c.body_ = target;
-    c.placement_ = placementScratch;
+    c.placement_ = w.placement;
     c.shapeDirty_ = false;
+}
+
+void PhysicsWorld2D::Impl::SetAttached(Collider2D& c, Rigidbody2D* rb) {
+    if (c.attached_ == rb) return;
+    if (Rigidbody2D* old = c.attached_) {
+        old->colliders_[c.bodySlot_] = old->colliders_.back();
+        old->colliders_[c.bodySlot_]->bodySlot_ = c.bodySlot_;
+        old->colliders_.pop_back();
+    }
+    c.attached_ = rb;
+    if (rb) {
+        c.bodySlot_ = rb->colliders_.size();
+        rb->colliders_.push_back(&c);
+    }
 }
 
 b2Body* PhysicsWorld2D::Impl::EnsureOwnBody(Collider2D& c) {
@@ -597,9 +805,10 @@ void PhysicsWorld2D::Impl::DestroyOwnBody(Collider2D& c) {
 void PhysicsWorld2D::Impl::ClearFixtures(Collider2D& c) {
     if (c.attached_) c.attached_->massDirty_ = true;
     c.DestroyFixtures();
-    c.attached_ = nullptr;
+    SetAttached(c, nullptr);
     c.body_ = nullptr;
     c.shapeDirty_ = true;
+    QueueCollider(c);
 }
 
 // --- Joints ---
@@ -669,9 +878,10 @@ void PhysicsWorld2D::Impl::Purge() {
     // Objects destroyed this frame leave the simulation before the next step; their colliders'
     // exits go out now, while the colliders still exist.
     std::vector<Collider2D*> goneColliders;
-    for (Collider2D* c : colliders) {
-        if (!c->isActiveAndEnabled()) goneColliders.push_back(c);
-    }
+    ForEachDestroyed(true, [&](Component& c) {
+        if (auto* collider = dynamic_cast<Collider2D*>(&c)) goneColliders.push_back(collider);
+    });
+    SortByRegistration(goneColliders);
     for (Collider2D* c : goneColliders)
         owner.DetachCollider(*c, false, false);
     std::vector<WheelJoint2D*> goneJoints;
@@ -680,23 +890,71 @@ void PhysicsWorld2D::Impl::Purge() {
     }
     for (WheelJoint2D* j : goneJoints)
         owner.RemoveJoint(*j);
+    // Asked again: the exits above may have destroyed more.
     std::vector<Rigidbody2D*> goneBodies;
-    for (Rigidbody2D* rb : bodies) {
-        if (!rb->isActiveAndEnabled()) goneBodies.push_back(rb);
-    }
+    ForEachDestroyed(false, [&](Component& c) {
+        if (auto* rb = dynamic_cast<Rigidbody2D*>(&c)) goneBodies.push_back(rb);
+    });
+    SortByRegistration(goneBodies);
     for (Rigidbody2D* rb : goneBodies)
         owner.RemoveBody(*rb);
 }
 
-std::vector<ContactRecord> PhysicsWorld2D::Impl::TakeContactsOf(const Collider2D& c) {
-    std::vector<ContactRecord> ended;
-    for (auto it = contacts.begin(); it != contacts.end();) {
-        if (it->second.low == &c || it->second.high == &c) {
-            if (it->second.entered) ended.push_back(std::move(it->second));
-            it = contacts.erase(it);
-        } else {
-            ++it;
+template <class F>
+void PhysicsWorld2D::Impl::ForEachDestroyed(bool withColliders, F&& visit) {
+    Engine* engine = Engine::TryGet();
+    if (!engine) return;
+    const SceneManager& scenes = engine->scenes();
+    auto consider = [&](Component& c) {
+        if (!c.isActiveAndEnabled()) visit(c);
+    };
+    std::vector<Transform*> stack;
+    for (GameObject* root : scenes.pendingDestroyObjects())
+        stack.push_back(&root->transform());
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        if (auto it = watched.find(t); it != watched.end()) {
+            if (withColliders) {
+                for (Collider2D* c : it->second.colliders)
+                    consider(*c);
+            }
+            for (Rigidbody2D* rb : it->second.bodies)
+                consider(*rb);
         }
+        for (Transform* child : t->children())
+            stack.push_back(child);
+    }
+    for (Component* c : scenes.pendingDestroyComponents()) {
+        auto* collider = withColliders ? dynamic_cast<Collider2D*>(c) : nullptr;
+        auto* rb = dynamic_cast<Rigidbody2D*>(c);
+        if ((collider && collider->world_ == &owner) || (rb && rb->world_ == &owner)) consider(*c);
+    }
+}
+
+void PhysicsWorld2D::Impl::EraseContact(std::map<PairKey, ContactRecord>::iterator it) {
+    contactsByHigh.erase({it->first.second, it->first.first});
+    contacts.erase(it);
+}
+
+std::vector<ContactRecord> PhysicsWorld2D::Impl::TakeContactsOf(const Collider2D& c) {
+    const uint64_t id = c.creationId();
+    std::vector<PairKey> keys;
+    for (auto it = contacts.lower_bound({id, 0}); it != contacts.end() && it->first.first == id;
+         ++it) {
+        keys.push_back(it->first);
+    }
+    for (auto it = contactsByHigh.lower_bound({id, 0});
+         it != contactsByHigh.end() && it->first == id; ++it) {
+        keys.push_back({it->second, id});
+    }
+    // In key order, as the exits of all other contacts go out.
+    std::sort(keys.begin(), keys.end());
+    std::vector<ContactRecord> ended;
+    for (const PairKey& key : keys) {
+        auto it = contacts.find(key);
+        if (it->second.entered) ended.push_back(std::move(it->second));
+        EraseContact(it);
     }
     return ended;
 }
@@ -709,6 +967,7 @@ std::vector<Message> PhysicsWorld2D::Impl::CollectMessages() {
             auto [it, inserted] = contacts.try_emplace(e.key);
             ContactRecord& r = it->second;
             if (inserted) {
+                contactsByHigh.insert({e.key.second, e.key.first});
                 r.low = e.low;
                 r.high = e.high;
                 r.trigger = e.trigger;
@@ -736,11 +995,11 @@ std::vector<Message> PhysicsWorld2D::Impl::CollectMessages() {
             } else {
                 // Touched and let go within one step: it still happened.
                 if (r.began) messages.push_back({MessageKind::EnterThenExit, it->first, r});
-                it = contacts.erase(it);
+                EraseContact(it++);
             }
         } else if (r.touching == 0) {
             messages.push_back({MessageKind::Exit, it->first, std::move(r)});
-            it = contacts.erase(it);
+            EraseContact(it++);
         } else {
             if (r.trigger) messages.push_back({MessageKind::Stay, it->first, r});
             ++it;

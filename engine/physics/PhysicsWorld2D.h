@@ -46,7 +46,9 @@ public:
     void SetGravity(Vec2 gravity);
 
     void FixedStep(float dt) override;
-    // Step a): queries and readers call it themselves. Calls no game code.
+    // Step a): queries and readers call it themselves. Calls no game code. It looks only at
+    // what changed since the last sync (transforms, shapes, layers, colliders and bodies that
+    // came or went), so its cost does not grow with what sits still.
     void SyncTransforms();
 
     // Simulation bodies (rigid bodies plus the static bodies of colliders without one).
@@ -66,6 +68,8 @@ private:
     // Ends the collider's contacts: exit messages for those whose enter went out (unless
     // `silent`), then its fixtures go. It stays registered when `keepRegistered`.
     void DetachCollider(Collider2D& collider, bool keepRegistered, bool silent);
+    // The collider's shape changed: the next sync looks at it.
+    void QueueCollider(Collider2D& collider);
     void AddJoint(WheelJoint2D& joint);
     void RemoveJoint(WheelJoint2D& joint);
     b2World& world();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Vec2.h"
 #include "engine/physics/ForceMode2D.h"
@@ -10,6 +13,7 @@ class b2World;
 
 namespace engine {
 
+class Collider2D;
 class PhysicsWorld2D;
 
 // Puts its object under physics. The colliders on the object and on its children (down to the
@@ -115,6 +119,8 @@ private:
     float angularVelocityBeforeMove_ = 0.0f;
     // The colliders changed: an overriding mass has to be applied again.
     bool massDirty_ = false;
+    uint64_t registration_ = 0;           // order it joined the world in (0: not in one)
+    std::vector<Collider2D*> colliders_;  // those whose fixtures sit on body_, in any order
 };
 
 }  // namespace engine
