@@ -166,9 +166,7 @@ void PlacementKey(const Transform& collider, const Transform& frame, std::vector
 
 }  // namespace
 
-// Watches the transforms of the objects that carry its components, so that a sync looks only at
-// what changed.
-struct PhysicsWorld2D::Impl : Transform::Watcher {
+struct PhysicsWorld2D::Impl {
     // The layer collision matrix decides which fixture pairs may touch.
     class LayerFilter : public b2ContactFilter {
     public:
@@ -189,8 +187,17 @@ struct PhysicsWorld2D::Impl : Transform::Watcher {
     }
 
     // An object with registered colliders or bodies, and what its colliders were last placed
-    // with. All of its colliders share it; while it stays the same they need no look.
-    struct WatchedObject {
+    // with. All of its colliders share it; while it stays the same they need no look. It
+    // watches the object's transform, so that a sync looks only at what changed.
+    struct WatchedObject : Transform::Watcher {
+        explicit WatchedObject(std::vector<Transform*>& queue) : queue(&queue) {}
+        void OnTransformChanged(Transform& changed) override {
+            if (queued) return;
+            queued = true;
+            queue->push_back(&changed);
+        }
+
+        std::vector<Transform*>* queue;      // the world's queuedObjects
         std::vector<Collider2D*> colliders;  // in any order (see Collider2D::objectSlot_)
         std::vector<Rigidbody2D*> bodies;
         bool queued = false;  // its transform (or an ancestor's) changed since the last sync
@@ -211,7 +218,6 @@ struct PhysicsWorld2D::Impl : Transform::Watcher {
                   [](const T* a, const T* b) { return a->registration_ < b->registration_; });
         items.erase(std::unique(items.begin(), items.end()), items.end());
     }
-    void OnTransformChanged(Transform& changed) override;
     WatchedObject& Watch(Transform& t);
     void Unwatch(Transform& t);
     void QueueCollider(Collider2D& c);
@@ -280,6 +286,10 @@ struct PhysicsWorld2D::Impl : Transform::Watcher {
     uint32_t matrixVersion = 0;
     bool syncing = false;
     std::vector<float> placementScratch;
+    std::vector<Transform*> objectsScratch;
+    std::vector<std::pair<Transform*, WatchedObject*>> changedScratch;
+    std::vector<Rigidbody2D*> movedScratch;
+    std::vector<Collider2D*> dueScratch;
     std::vector<Rigidbody2D*> writeOrder;
 };
 
@@ -481,20 +491,12 @@ void PhysicsWorld2D::RemoveJoint(WheelJoint2D& joint) {
 
 // --- What changed ---
 
-void PhysicsWorld2D::Impl::OnTransformChanged(Transform& changed) {
-    auto it = watched.find(&changed);
-    if (it == watched.end() || it->second.queued) return;
-    it->second.queued = true;
-    queuedObjects.push_back(&changed);
-}
-
 PhysicsWorld2D::Impl::WatchedObject& PhysicsWorld2D::Impl::Watch(Transform& t) {
-    auto [it, inserted] = watched.try_emplace(&t);
+    auto [it, inserted] = watched.try_emplace(&t, queuedObjects);
     if (inserted) {
         assert(t.watcher() == nullptr && "a transform has one watcher");
-        t.SetWatcher(this);
-        it->second.queued = true;
-        queuedObjects.push_back(&t);
+        t.SetWatcher(&it->second);
+        it->second.OnTransformChanged(t);
     }
     return it->second;
 }
@@ -527,9 +529,12 @@ void PhysicsWorld2D::Impl::SyncChanged(bool refilterAll) {
     ForEachDestroyed(false, [](Component& c) {
         if (auto* rb = dynamic_cast<Rigidbody2D*>(&c)) rb->transform().NotifyWatchers();
     });
-    std::vector<Transform*> objects = std::move(queuedObjects);
+    // Kept between syncs so that a sync allocates nothing.
+    std::vector<Transform*>& objects = objectsScratch;
+    std::swap(objects, queuedObjects);
     queuedObjects.clear();
-    std::vector<std::pair<Transform*, WatchedObject*>> changed;
+    auto& changed = changedScratch;
+    changed.clear();
     for (Transform* t : objects) {
         auto it = watched.find(t);
         if (it == watched.end() || !it->second.queued) continue;
@@ -537,7 +542,8 @@ void PhysicsWorld2D::Impl::SyncChanged(bool refilterAll) {
         changed.emplace_back(t, &it->second);
     }
     // Bodies first: one whose Transform code moved goes where it was put.
-    std::vector<Rigidbody2D*> moved;
+    std::vector<Rigidbody2D*>& moved = movedScratch;
+    moved.clear();
     for (auto& [t, w] : changed)
         moved.insert(moved.end(), w->bodies.begin(), w->bodies.end());
     SortByRegistration(moved);
@@ -546,7 +552,8 @@ void PhysicsWorld2D::Impl::SyncChanged(bool refilterAll) {
     }
     // Then the colliders whose own shape changed or whose object was moved, re-parented or
     // given another body or layer.
-    std::vector<Collider2D*> due;
+    std::vector<Collider2D*>& due = dueScratch;
+    due.clear();
     if (refilterAll) {
         for (auto& [t, w] : watched)
             UpdatePlacement(*t, w);
