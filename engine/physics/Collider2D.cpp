@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Box2DConversions.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -16,18 +17,14 @@ namespace engine {
 
 namespace {
 
-constexpr float kDegToRad = 0.017453292519943295f;
+using box2d::FromB2;
+using box2d::kDegToRad;
+using box2d::ToB2;
+
 // Half the thickness of the core of a thick edge; the rest of its radius is rounding.
 constexpr float kCapsuleCore = 0.005f;
 // Polygon corners closer than this are one corner (Box2D welds them and would fail).
 constexpr float kWeld = b2_linearSlop;
-
-b2Vec2 ToB2(Vec2 v) {
-    return {v.x, v.y};
-}
-Vec2 FromB2(const b2Vec2& v) {
-    return {v.x, v.y};
-}
 
 uint64_t NextCreationId() {
     static uint64_t next = 0;

@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Box2DConversions.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
 
@@ -14,15 +15,11 @@ namespace engine {
 
 namespace {
 
+using box2d::Finite;
+using box2d::ToB2;
+
 // Casts longer than this are cut to it (an "infinite" cast still has to bound its search).
 constexpr float kLongestCast = 100000.0f;
-
-b2Vec2 ToB2(Vec2 v) {
-    return {v.x, v.y};
-}
-bool Finite(Vec2 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y);
-}
 
 class BoxQuery : public b2QueryCallback {
 public:

@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Box2DConversions.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/RegistrationList.h"
@@ -27,18 +28,11 @@ namespace engine {
 
 namespace {
 
-constexpr float kDegToRad = 0.017453292519943295f;
-constexpr float kRadToDeg = 57.29577951308232f;
-
-b2Vec2 ToB2(Vec2 v) {
-    return {v.x, v.y};
-}
-Vec2 FromB2(const b2Vec2& v) {
-    return {v.x, v.y};
-}
-bool Finite(Vec2 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y);
-}
+using box2d::Finite;
+using box2d::FromB2;
+using box2d::kDegToRad;
+using box2d::kRadToDeg;
+using box2d::ToB2;
 
 Collider2D* ColliderOf(b2Fixture* fixture) {
     return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);

@@ -8,24 +8,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Box2DConversions.h"
 #include "engine/physics/PhysicsWorld2D.h"
 
 namespace engine {
 
 namespace {
 
-constexpr float kDegToRad = 0.017453292519943295f;
-constexpr float kRadToDeg = 57.29577951308232f;
-
-b2Vec2 ToB2(Vec2 v) {
-    return {v.x, v.y};
-}
-Vec2 FromB2(const b2Vec2& v) {
-    return {v.x, v.y};
-}
-bool Finite(Vec2 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y);
-}
+using box2d::Finite;
+using box2d::FromB2;
+using box2d::kDegToRad;
+using box2d::kRadToDeg;
+using box2d::ToB2;
 
 b2BodyType ToB2(RigidbodyType2D type) {
     switch (type) {

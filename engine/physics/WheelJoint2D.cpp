@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Box2DConversions.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -14,8 +15,8 @@ namespace engine {
 
 namespace {
 
-constexpr float kDegToRad = 0.017453292519943295f;
-constexpr float kRadToDeg = 57.29577951308232f;
+using box2d::kDegToRad;
+using box2d::kRadToDeg;
 
 float FiniteOr(float value, float fallback) {
     return std::isfinite(value) ? value : fallback;

@@ -3,32 +3,13 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "platform/DriverConfigFields.h"
 #include "platform/adnetwork/LocalAdNetworkService.h"
 
 namespace platform {
 namespace {
 
 using nlohmann::json;
-
-bool ReadBool(const json& config, const char* field, bool& out, std::string& error) {
-    if (!config.contains(field)) return true;
-    if (!config[field].is_boolean()) {
-        error = std::string("\"config.app_open.") + field + "\" must be true or false";
-        return false;
-    }
-    out = config[field].get<bool>();
-    return true;
-}
-
-bool ReadSeconds(const json& config, const char* field, double& out, std::string& error) {
-    if (!config.contains(field)) return true;
-    if (!config[field].is_number() || config[field].get<double>() < 0.0) {
-        error = std::string("\"config.app_open.") + field + "\" must be a number, 0 or more";
-        return false;
-    }
-    out = config[field].get<double>();
-    return true;
-}
 
 bool ReadAppOpenChange(const LocalAdNetworkService& service, const json& request,
                        std::optional<LocalAdNetworkService::AppOpenOutcome>& change,
@@ -40,37 +21,22 @@ bool ReadAppOpenChange(const LocalAdNetworkService& service, const json& request
     const json& config = request["config"];
     change.reset();
     if (!config.contains(LocalAdNetworkService::kAppOpenFormat)) return true;
-    const json& appOpen = config[LocalAdNetworkService::kAppOpenFormat];
-    if (!appOpen.is_object()) {
-        error = "\"config.app_open\" must be an object";
-        return false;
-    }
-    static const char* const known[] = {"fill",          "load_seconds",  "network_error",
-                                        "display_fails", "watch_seconds", "revenue",
-                                        "network",       "reward",        "reward_after_close"};
-    for (const auto& [key, value] : appOpen.items()) {
-        bool isKnown = false;
-        for (const char* name : known)
-            isKnown = isKnown || key == name;
-        if (!isKnown) {
-            error = "\"config.app_open." + key + "\" is not a setting of app-open adverts";
-            return false;
-        }
-    }
-    if (appOpen.contains("network") && !appOpen["network"].is_string()) {
-        error = "\"config.app_open.network\" must be a name";
-        return false;
-    }
+    DriverConfigFields appOpen(config[LocalAdNetworkService::kAppOpenFormat], "config.app_open",
+                               error);
     LocalAdNetworkService::AppOpenOutcome outcome = service.appOpenOutcome();
+    // Accepted for the driver's common format settings, meaningless for app-open adverts.
     bool unused = false;
-    if (!ReadBool(appOpen, "fill", outcome.fill, error) ||
-        !ReadSeconds(appOpen, "load_seconds", outcome.loadSeconds, error) ||
-        !ReadBool(appOpen, "network_error", outcome.networkError, error) ||
-        !ReadBool(appOpen, "display_fails", outcome.displayFails, error) ||
-        !ReadSeconds(appOpen, "watch_seconds", outcome.watchSeconds, error) ||
-        !ReadSeconds(appOpen, "revenue", outcome.revenue, error) ||
-        !ReadBool(appOpen, "reward", unused, error) ||
-        !ReadBool(appOpen, "reward_after_close", unused, error)) {
+    std::string unusedNetwork;
+    if (!appOpen.OnlyKnown({"fill", "load_seconds", "network_error", "display_fails",
+                            "watch_seconds", "revenue", "network", "reward",
+                            "reward_after_close"}) ||
+        !appOpen.Bool("fill", outcome.fill) ||
+        !appOpen.Seconds("load_seconds", outcome.loadSeconds) ||
+        !appOpen.Bool("network_error", outcome.networkError) ||
+        !appOpen.Bool("display_fails", outcome.displayFails) ||
+        !appOpen.Seconds("watch_seconds", outcome.watchSeconds) ||
+        !appOpen.Seconds("revenue", outcome.revenue) || !appOpen.Text("network", unusedNetwork) ||
+        !appOpen.Bool("reward", unused) || !appOpen.Bool("reward_after_close", unused)) {
         return false;
     }
     change = outcome;

@@ -2,36 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/DriverConfigFields.h"
 #include "platform/consent/LocalConsentService.h"
 
 namespace platform {
 namespace {
 
 using nlohmann::json;
-
-std::string Field(const char* name) {
-    return std::string("\"config.") + name + "\"";
-}
-
-bool ReadBool(const json& config, const char* field, bool& out, std::string& error) {
-    if (!config.contains(field)) return true;
-    if (!config[field].is_boolean()) {
-        error = Field(field) + " must be true or false";
-        return false;
-    }
-    out = config[field].get<bool>();
-    return true;
-}
-
-bool ReadSeconds(const json& config, const char* field, double& out, std::string& error) {
-    if (!config.contains(field)) return true;
-    if (!config[field].is_number() || config[field].get<double>() < 0.0) {
-        error = Field(field) + " must be a number, 0 or more";
-        return false;
-    }
-    out = config[field].get<double>();
-    return true;
-}
 
 }  // namespace
 
@@ -41,34 +18,17 @@ bool ApplyConsentCommand(LocalConsentService& service, const json& request, json
         error = "\"config\" must be an object";
         return false;
     }
-    const json& config = request["config"];
-    static const char* const known[] = {
-        "eea",          "fails",     "form_fails",         "update_seconds",
-        "form_seconds", "device_id", "form_answers_itself"};
-    for (const auto& [key, value] : config.items()) {
-        bool isKnown = false;
-        for (const char* name : known)
-            isKnown = isKnown || key == name;
-        if (!isKnown) {
-            error = "\"config." + key + "\" is not a consent setting";
-            return false;
-        }
-    }
+    DriverConfigFields config(request["config"], "config", error);
     LocalConsentService::Outcome outcome = service.outcome();
-    if (!ReadBool(config, "eea", outcome.eea, error) ||
-        !ReadBool(config, "fails", outcome.fails, error) ||
-        !ReadBool(config, "form_fails", outcome.formFails, error) ||
-        !ReadSeconds(config, "update_seconds", outcome.updateSeconds, error) ||
-        !ReadSeconds(config, "form_seconds", outcome.formSeconds, error) ||
-        !ReadBool(config, "form_answers_itself", outcome.formAnswersItself, error)) {
+    if (!config.OnlyKnown({"eea", "fails", "form_fails", "update_seconds", "form_seconds",
+                           "device_id", "form_answers_itself"}) ||
+        !config.Bool("eea", outcome.eea) || !config.Bool("fails", outcome.fails) ||
+        !config.Bool("form_fails", outcome.formFails) ||
+        !config.Seconds("update_seconds", outcome.updateSeconds) ||
+        !config.Seconds("form_seconds", outcome.formSeconds) ||
+        !config.Bool("form_answers_itself", outcome.formAnswersItself) ||
+        !config.Text("device_id", outcome.deviceHashedId)) {
         return false;
-    }
-    if (config.contains("device_id")) {
-        if (!config["device_id"].is_string()) {
-            error = Field("device_id") + " must be text";
-            return false;
-        }
-        outcome.deviceHashedId = config["device_id"].get<std::string>();
     }
     service.SetOutcome(outcome);
     return true;

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "platform/DriverConfigFields.h"
 #include "platform/mediation/LocalMediationService.h"
 
 namespace platform {
@@ -15,63 +16,16 @@ constexpr std::array<MediationAdFormat, 4> kFormats = {
     MediationAdFormat::Interstitial, MediationAdFormat::Rewarded, MediationAdFormat::Banner,
     MediationAdFormat::Mrec};
 
-bool ReadBool(const json& fields, const std::string& where, const char* name, bool& out,
-              std::string& error) {
-    if (!fields.contains(name)) return true;
-    if (!fields[name].is_boolean()) {
-        error = where + "." + name + " must be true or false";
-        return false;
-    }
-    out = fields[name].get<bool>();
-    return true;
-}
-
-bool ReadSeconds(const json& fields, const std::string& where, const char* name, double& out,
-                 std::string& error) {
-    if (!fields.contains(name)) return true;
-    if (!fields[name].is_number() || fields[name].get<double>() < 0) {
-        error = where + "." + name + " must be a number, 0 or more";
-        return false;
-    }
-    out = fields[name].get<double>();
-    return true;
-}
-
 bool ReadOutcome(const json& fields, const std::string& where,
                  LocalMediationService::Outcome& outcome, std::string& error) {
-    static const std::array<const char*, 8> known = {
-        "fill",   "load_seconds",       "display_fails", "watch_seconds",
-        "reward", "reward_after_close", "network",       "revenue"};
-    if (!fields.is_object()) {
-        error = where + " must be an object";
-        return false;
-    }
-    for (const auto& [key, value] : fields.items()) {
-        bool found = false;
-        for (const char* name : known)
-            found = found || key == name;
-        if (!found) {
-            error = where + " has an unknown field \"" + key + "\"";
-            return false;
-        }
-    }
-    if (!ReadBool(fields, where, "fill", outcome.fill, error) ||
-        !ReadSeconds(fields, where, "load_seconds", outcome.loadSeconds, error) ||
-        !ReadBool(fields, where, "display_fails", outcome.displayFails, error) ||
-        !ReadSeconds(fields, where, "watch_seconds", outcome.watchSeconds, error) ||
-        !ReadBool(fields, where, "reward", outcome.reward, error) ||
-        !ReadBool(fields, where, "reward_after_close", outcome.rewardAfterClose, error) ||
-        !ReadSeconds(fields, where, "revenue", outcome.revenue, error)) {
-        return false;
-    }
-    if (fields.contains("network")) {
-        if (!fields["network"].is_string()) {
-            error = where + ".network must be text";
-            return false;
-        }
-        outcome.network = fields["network"].get<std::string>();
-    }
-    return true;
+    DriverConfigFields f(fields, where, error);
+    return f.OnlyKnown({"fill", "load_seconds", "display_fails", "watch_seconds", "reward",
+                        "reward_after_close", "network", "revenue"}) &&
+           f.Bool("fill", outcome.fill) && f.Seconds("load_seconds", outcome.loadSeconds) &&
+           f.Bool("display_fails", outcome.displayFails) &&
+           f.Seconds("watch_seconds", outcome.watchSeconds) && f.Bool("reward", outcome.reward) &&
+           f.Bool("reward_after_close", outcome.rewardAfterClose) &&
+           f.Seconds("revenue", outcome.revenue) && f.Text("network", outcome.network);
 }
 
 }  // namespace
@@ -94,7 +48,7 @@ bool ReadAdsChanges(const LocalMediationService& service, const json& request, C
             if (key != MediationAdFormatName(format)) continue;
             known = true;
             LocalMediationService::Outcome outcome = service.outcome(format);
-            if (!ReadOutcome(fields, "ads: config." + key, outcome, error)) return false;
+            if (!ReadOutcome(fields, "config." + key, outcome, error)) return false;
             changes.emplace_back(format, std::move(outcome));
         }
         if (!known) {
