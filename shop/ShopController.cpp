@@ -1,6 +1,8 @@
 #include "shop/ShopController.h"
 
+#include "data/OwnedItemList.h"
 #include "data/SaveKeys.h"
+#include "endgame/RewardType.h"
 #include "engine/save/PlayerPrefs.h"
 #include "game/GameController.h"
 #include "shop/BackgroundData.h"
@@ -25,6 +27,34 @@ void ShopController::ShowShop() {
 
 void ShopController::OnFailWatchReward() {
     if (GameController* game = GameController::instance()) game->OnFailedAdsText();
+}
+
+void ShopController::SaveClaimItemData(RewardType type, int id) {
+    auto claim = [id](std::string_view ownedKey, std::string_view currentKey) {
+        OwnedItemList::AppendSaved(ownedKey, id);
+        PlayerPrefs::SetInt(currentKey, id);
+    };
+    switch (type) {
+        case RewardType::Trail:
+            claim(SaveKeys::kPurchasedSmoke, SaveKeys::kCurrentSmoke);
+            break;
+        case RewardType::Background:
+            claim(SaveKeys::kPurchasedBg, SaveKeys::kCurrentBg);
+            break;
+        case RewardType::Car:
+            claim(SaveKeys::kPurchasedCar, SaveKeys::kCurrentCar);
+            break;
+        case RewardType::None:
+            break;
+    }
+}
+
+const CarData* ShopController::getCarData(int id) const {
+    return shopDatabase ? shopDatabase->getCarData(id) : nullptr;
+}
+
+const SmokeData* ShopController::getSmokeData(int id) const {
+    return shopDatabase ? shopDatabase->getSmokeData(id) : nullptr;
 }
 
 const BackgroundData* ShopController::getBackgroundData(int id) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -9,7 +10,10 @@ class AdsController;
 }
 using Rampline::AdsController;
 struct BackgroundData;
+struct CarData;
+struct SmokeData;
 class ShopDatabase;
+enum class RewardType : int32_t;
 
 // The shop: its catalogue, ownership and purchases.
 class ShopController : public engine::Component {
@@ -22,7 +26,12 @@ public:
     void ShowShop();
     // A rewarded advert ended without being earned: the failed-advert notice.
     void OnFailWatchReward();
-    // The catalogue background at `id`, or null when there is none.
+    // A reward-track item: owned and in use at once, whether or not the shop was ever opened.
+    void SaveClaimItemData(RewardType type, int id);
+
+    // The catalogue record at `id`, or null when there is none.
+    const CarData* getCarData(int id) const;
+    const SmokeData* getSmokeData(int id) const;
     const BackgroundData* getBackgroundData(int id) const;
 
     // The catalogue (ShopDatabase::Load of ShopDatabase::DefaultPath() in the game).
