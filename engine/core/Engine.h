@@ -48,6 +48,9 @@ public:
 
 private:
     void RunFixedSteps();
+    // One pass over the components with work in it (see ComponentPasses).
+    template <class F>
+    void RunPass(ComponentPasses::Pass pass, F&& call);
     template <class F>
     void ForEachComponent(F&& call);
 
