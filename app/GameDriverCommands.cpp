@@ -6,6 +6,7 @@
 #include "app/GameApp.h"
 #include "app/HeadlessDriver.h"
 #include "app/LevelDriverQueries.h"
+#include "app/StartUpDriverCommands.h"
 #include "data/LanguageManager.h"
 #include "engine/app/ApplicationState.h"
 #include "engine/audio/AudioManager.h"
@@ -283,11 +284,12 @@ void AddGameDriverCommands(HeadlessDriver& driver, GameApp& app) {
         app.application().SetReachabilityOverride(req["reachable"].get<bool>());
         return true;
     });
-    driver.AddCommand("load_level", [](const json& req, json&, std::string& error) {
+    driver.AddCommand("load_level", [&driver](const json& req, json&, std::string& error) {
         if (!req.contains("level") || !req["level"].is_number_integer()) {
             error = "\"level\" must be a whole number";
             return false;
         }
+        FinishStartUp(driver);
         GameController* game = GameController::instance();
         if (!game) {
             error = "the game scene is not running";
