@@ -120,13 +120,13 @@ TEST_F(AdPlacementsDriverTest, TheGameScreenBannerStaysUpThroughAWinAndTheNextLe
         {"cmd", "stroke"}, {"points", {{-2.6, -1.8}, {2.6, -1.8}}}, {"seconds", 0.5}};
     driver.Send(solution);
     ASSERT_EQ(Until("WIN", 15)["met"], true);
-    Advance(1);
-    // A tap anywhere goes on to the next level; the win panel's banner goes with the panel, the
-    // game screen's stays.
-    driver.Send({{"cmd", "press"}, {"x", 540}, {"y", 960}, {"space", "screen"}});
-    driver.Send({{"cmd", "release"}});
+    // The win panel grows in (1 s, then 0.5 s); declining takes the coins, the panel closes,
+    // the next level comes. The win panel's banner goes with the panel, the game screen's
+    // stays.
+    Advance(3.7);
+    ASSERT_EQ(Tap("declineButton")["ok"], true);
     driver.Send({{"cmd", "frames"}, {"n", 5}});
-    ASSERT_EQ(Until("WAITDRAW")["met"], true);
+    ASSERT_EQ(Until("WAITDRAW", 30)["met"], true);
     EXPECT_EQ(State()["level"], 2);
     ops = bannerOps();
     EXPECT_EQ(std::count(ops.begin(), ops.end(), "hide"), 0);
