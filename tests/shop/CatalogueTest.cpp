@@ -110,7 +110,7 @@ TEST_F(CatalogueTest, EveryRecordLoadsWithItsTemplatesAndTheFirstOfEachKindIsFre
     EXPECT_THAT(Errors(), ElementsAre());
     ASSERT_GE(db_->carDatas.size(), 10u);
     ASSERT_EQ(db_->smokeDatas.size(), 8u);
-    ASSERT_GE(db_->backgroundDatas.size(), 6u);
+    ASSERT_EQ(db_->backgroundDatas.size(), 8u);
     std::set<std::string> names;
     for (const CarData& car : db_->carDatas) {
         SCOPED_TRACE(car.carName);

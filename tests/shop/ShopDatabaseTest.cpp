@@ -32,8 +32,8 @@ TEST_F(ShopDatabaseTest, TheShippedCatalogueHasEveryItemWithItsTemplates) {
     auto db = ShopDatabase::Load(ShopDatabase::DefaultPath());
     EXPECT_THAT(Errors(), ElementsAre());
     ASSERT_GE(db->carDatas.size(), 10u);
-    ASSERT_GE(db->smokeDatas.size(), 4u);
-    ASSERT_GE(db->backgroundDatas.size(), 6u);
+    ASSERT_GE(db->smokeDatas.size(), 8u);
+    ASSERT_GE(db->backgroundDatas.size(), 8u);
     for (const CarData& car : db->carDatas) {
         SCOPED_TRACE(car.carName);
         EXPECT_TRUE(car.carPrefab);
