@@ -230,6 +230,10 @@ void ParticleSystem::Simulate(float dt) {
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
 }
 
+const Image& ParticleSystem::LookImage(ParticleLook look) {
+    return engine::LookImage(look);
+}
+
 void ParticleSystem::Draw(RenderContext& ctx) {
     if (particles_.empty()) return;
     const ParticleSettings& s = settings;

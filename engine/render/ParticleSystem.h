@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/render/Image.h"
 #include "engine/render/ParticleSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
@@ -53,6 +54,8 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
 
     void Draw(RenderContext& ctx) override;
+    // The white picture, shaped by its alpha, that a look other than Sprite draws.
+    static const Image& LookImage(ParticleLook look);
     const char* typeName() const override { return "ParticleSystem"; }
 
 protected:

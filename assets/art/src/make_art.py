@@ -8,6 +8,7 @@ import tiles
 import bgs
 import fx
 import ui
+import shop_ui
 import logo
 
 cars.make_cars()
@@ -17,5 +18,6 @@ tiles.make_all()
 bgs.make_all()
 fx.make_all()
 ui.make_all()
+shop_ui.make_all()
 logo.make_all()
 common.save_manifest()
