@@ -2,12 +2,10 @@
 
 #include "engine/assets/DataPrefab.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
-#include "engine/ui/UiParticles.h"
 #include "shop/ShopController.h"
 #include "tools/Debug.h"
 
@@ -94,12 +92,8 @@ void ButtonShop::SetLive(const std::shared_ptr<const engine::DataPrefab>& prefab
     if (spineSmoke) engine::GameObject::Destroy(spineSmoke);
     spineSmoke = prefab ? prefab->Instantiate(&transform()) : nullptr;
     if (!spineSmoke) return;
-    // A particle template shows as part of the button, drawn over its card.
-    if (spineSmoke->GetComponent<engine::ParticleSystem>()) {
-        auto* live = spineSmoke->AddComponent<engine::UiParticles>();
-        // At the exhaust of the card's little car.
-        live->rectTransform().SetAnchoredPosition({-28.0f, 12.0f});
-    }
+    // Under a UI object a trail is drawn by the canvas, from the exhaust of the card's car.
+    spineSmoke->transform().SetLocalPosition({-28.0f, 12.0f});
     // Above the card and below the price, highlight and lock drawn after it.
     spineSmoke->transform().SetSiblingIndex(ProdImage ? ProdImage->transform().siblingIndex() + 1
                                                       : 0);

@@ -136,7 +136,10 @@ TEST_F(ShopControllerTest, AFreshShopOwnsAndUsesTheFirstOfEveryKind) {
     EXPECT_TRUE(shop_->shopCarPanel->activeSelf());
     EXPECT_FALSE(shop_->shopSmokePanel->activeSelf());
     // One button per item, whatever the page was built with.
-    ASSERT_EQ(cars().carButtons.size(), 6u);
+    int shown = 0;
+    for (ButtonShop* card : cars().carButtons)
+        shown += card->gameObject().activeSelf();
+    EXPECT_EQ(shown, 6);
     EXPECT_EQ(cars().carNotPurchasedID, (std::vector<int>{1, 2, 3, 4, 5}));
     for (ShopItemPanel* panel :
          {static_cast<ShopItemPanel*>(&cars()), static_cast<ShopItemPanel*>(&trails()),
