@@ -10,6 +10,7 @@ import fx
 import ui
 import shop_ui
 import logo
+import startup_ui
 
 cars.make_cars()
 cars.make_wheels()
@@ -20,4 +21,5 @@ fx.make_all()
 ui.make_all()
 shop_ui.make_all()
 logo.make_all()
+startup_ui.make_all()
 common.save_manifest()
