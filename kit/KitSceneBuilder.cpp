@@ -75,7 +75,7 @@ GameObject* BuildLaunchScreen(Transform& canvas, Kestrin::LoadingManager& loadin
 
     RectTransform* popup =
         UiFactory::Pinned("_loadingPopUp", screen->transform(), {0.5f, 0.0f}, {860, 260}, {0, 300});
-    BoldLabel("loadingTitle", popup->transform(), "kit_loading", 60)
+    BoldLabel("loadingTitle", popup->transform(), "Loading...", 60)
         ->rectTransform()
         .SetPinned({0.5f, 1}, {860, 90});
     RectTransform* barRect =
@@ -125,15 +125,16 @@ void BuildForceUpdatePrompt(Transform& canvas, Kestrin::Kestrin3rdLib& root) {
     RectTransform* ribbon =
         UiFactory::Pinned("titleRibbon", box->transform(), {0.5f, 1}, {640, 160}, {0, 10});
     UiFactory::Picture(ribbon->gameObject(), "ribbon_title", false);
-    BoldLabel("title", ribbon->transform(), "kit_update_title", 60, {100, 40}, {100, 22});
-    Text* message =
-        UiFactory::FittedLabel("message", box->transform(), "kit_update_message", 52, kInk);
+    BoldLabel("title", ribbon->transform(), "New version", 60, {100, 40}, {100, 22});
+    Text* message = UiFactory::FittedLabel(
+        "message", box->transform(),
+        "A new version of Plumora is ready. Update now to keep playing!", 52, kInk);
     message->rectTransform().SetPinned({0.5f, 1}, {760, 300}, {0, -330});
-    LanguageChild::Show(message, "kit_update_message");
-    Button* update = Pill("buttonUpdate", box->transform(), "btn_green", "kit_update_button",
-                          {560, 150}, {0, 300});
-    Button* later = Pill("_forceUpdateNo", box->transform(), "btn_gray", "kit_update_later",
-                         {560, 150}, {0, 120});
+    LanguageChild::Show(message, "A new version of Plumora is ready. Update now to keep playing!");
+    Button* update =
+        Pill("buttonUpdate", box->transform(), "btn_green", "Update", {560, 150}, {0, 300});
+    Button* later =
+        Pill("_forceUpdateNo", box->transform(), "btn_gray", "Later", {560, 150}, {0, 120});
 
     engine::Ref<Kestrin::Kestrin3rdLib> owner(&root);
     update->onClick.AddListener([owner] {
@@ -155,7 +156,7 @@ void BuildNoInternetNotice(Transform& canvas, Kestrin::Kestrin3rdLib& root) {
     RectTransform* notice =
         UiFactory::Pinned("_noInternetDebug", canvas, {0.5f, 1}, {900, 110}, {0, -90});
     UiFactory::Fill(notice->gameObject(), kNotice)->raycastTarget = false;
-    BoldLabel("label", notice->transform(), "kit_no_internet", 48, {30, 10}, {30, 10});
+    BoldLabel("label", notice->transform(), "No internet connection", 48, {30, 10}, {30, 10});
     root._noInternetDebug = &notice->gameObject();
     notice->gameObject().SetActive(false);
 }
