@@ -165,7 +165,7 @@ bool GameApp::Boot(std::string& error) {
     if (options_.scene == "kit") {
         engine_->scenes().LoadSceneNow(KitSceneBuilder::kSceneIndex);
     } else if (options_.demo.empty()) {
-        engine_->scenes().LoadSceneNow(GameSceneBuilder::kGameSceneIndex);
+        engine_->scenes().LoadSceneNow(GameSceneBuilder::kFirstSceneIndex);
     } else if (options_.demo == "physics") {
         engine_->scenes().LoadSceneNow(PhysicsDemo::kSceneIndex);
     } else {

@@ -6,6 +6,7 @@
 #include "app/GameDriverCommands.h"
 #include "app/HeadlessDriver.h"
 #include "app/KitDriverCommands.h"
+#include "app/StartUpDriverCommands.h"
 #include "engine/core/Log.h"
 
 int main(int argc, char** argv) {
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
         std::ios::sync_with_stdio(false);
         HeadlessDriver driver(app);
         AddGameDriverCommands(driver, app);
+        AddStartUpDriverCommands(driver, app);
         AddKitDriverCommands(driver, app);
         return driver.Run(std::cin, std::cout);
     }
