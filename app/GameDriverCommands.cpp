@@ -9,6 +9,7 @@
 #include "app/GameApp.h"
 #include "app/HeadlessDriver.h"
 #include "app/LevelDriverQueries.h"
+#include "app/StartUpDriverCommands.h"
 #include "data/LanguageManager.h"
 #include "endgame/EndgameController.h"
 #include "engine/app/ApplicationState.h"
@@ -394,6 +395,7 @@ void AddGameDriverCommands(HeadlessDriver& driver, GameApp& app) {
         }
         bool bonus = false;
         if (!ReadFlag(req, "bonus", bonus, error)) return false;
+        FinishStartUp(driver);
         GameController* game = GameController::instance();
         if (!game) {
             error = "the game scene is not running";

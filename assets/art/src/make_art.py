@@ -9,6 +9,7 @@ import bgs
 import fx
 import ui
 import logo
+import startup_ui
 
 cars.make_cars()
 cars.make_wheels()
@@ -18,4 +19,5 @@ bgs.make_all()
 fx.make_all()
 ui.make_all()
 logo.make_all()
+startup_ui.make_all()
 common.save_manifest()
