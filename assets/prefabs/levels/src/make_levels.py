@@ -198,11 +198,12 @@ def level11():
             ground("lowLeft", -6.5, 5, low, "grass", left_cap=False),
             ground("lowRight", 1.5, 5, low, "grass", right_cap=False, notches=[(1.6, 1.0, 0.3)]),
         ]),
-        block("UpperLeft", [-3.5, up - 0.5], [5.0, 1.0]),
-        block("UpperRight", [3.5, up - 0.5], [5.0, 1.0]),
-        piece("push_bar", "Lift", [0.0, up - 2.78]),
+        # The pit is wider than a car, so a car that reaches it before the lift falls in.
+        block("UpperLeft", [-3.75, up - 0.5], [5.0, 1.0]),
+        block("UpperRight", [3.75, up - 0.5], [5.0, 1.0]),
+        piece("push_bar", "Lift", [0.0, up - 2.78], scale=[1.4, 1.0]),
         {"name": "PitKill", "tag": "KILLZONE", "position": [0.0, up - 1.2], "components": [
-            {"type": "BoxCollider2D", "isTrigger": True, "size": [2.0, 0.6]}]},
+            {"type": "BoxCollider2D", "isTrigger": True, "size": [2.5, 0.6]}]},
         button("Button", [2.1, low], push=[("Lift", "DoLift")]),
         spawn("SpawnTop", [-3.6, up]),
         spawn("SpawnBottom", [-3.6, low]),
@@ -269,7 +270,7 @@ def bump(x0, x1, y0, y1, height, n=16):
 
 # The stroke that wins each level, found by playing it; the level test replays them.
 SOLUTIONS = {
-    "level-1": ([[-2.6, -1.8], [2.6, -1.8]], 0.5),
+    "level-1": ([[-2.8, -1.88], [2.8, -1.88]], 0.5),
     "level-2": ([[-2.6, -2.3], [1.6, -0.9], [2.4, -0.85]], 0.5),
     "level-3": ([[-5.2, -1.35], [5.2, -1.35]], 1.0),
     "level-4": ([[-1.6, 0.25], [2.4, 0.25]], 0.4),
@@ -280,9 +281,7 @@ SOLUTIONS = {
     "level-9": ([[-3.1, -2.8], [2.3, -0.85]], 0.6),
     "level-10": ([[2.5, -2.4], [2.5, -4.45]], 0.4),
     "level-11": ([[-2.3, -3.85], [2.5, -3.85]], 0.5),
-    "level-12": ([[3.0, -2.3], [2.0, -2.3], [1.63, -2.12], [1.27, -1.95], [0.9, -1.81], [0.53, -1.69],
-                  [0.17, -1.62], [-0.2, -1.6], [-0.57, -1.62], [-0.93, -1.69], [-1.3, -1.81],
-                  [-1.67, -1.95], [-2.03, -2.12], [-2.4, -2.3]], 0.7),
+    "level-12": ([[3.2, -2.32]] + bump(2.4, -2.6, -2.32, -2.32, 0.8), 0.7),
     "bonus-1": ([[-2.0, 0.15], [4.2, 0.15]], 0.6),
 }
 

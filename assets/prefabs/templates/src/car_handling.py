@@ -20,10 +20,10 @@ import glob
 import os
 import re
 
-TORQUE = 4.5
+TORQUE = 4.0
 MOTOR_SPEED = 620.0
-BODY_ANGULAR_DRAG = 2.0
-SUSPENSION_FREQUENCY = 2.0
+BODY_ANGULAR_DRAG = 3.0
+SUSPENSION_FREQUENCY = 3.0
 SUSPENSION_DAMPING = 0.8
 
 TEMPLATES = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
