@@ -157,7 +157,7 @@ bool GameApp::Boot(std::string& error) {
     GameSceneBuilder::RegisterScenes(engine_->scenes());
     PhysicsDemo::RegisterScene(engine_->scenes());
     if (options_.demo.empty()) {
-        engine_->scenes().LoadSceneNow(GameSceneBuilder::kGameSceneIndex);
+        engine_->scenes().LoadSceneNow(GameSceneBuilder::kFirstSceneIndex);
     } else if (options_.demo == "physics") {
         engine_->scenes().LoadSceneNow(PhysicsDemo::kSceneIndex);
     } else {

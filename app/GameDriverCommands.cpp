@@ -6,6 +6,7 @@
 #include "app/GameApp.h"
 #include "app/HeadlessDriver.h"
 #include "app/LevelDriverQueries.h"
+#include "app/StartUpDriverCommands.h"
 #include "data/LanguageManager.h"
 #include "endgame/EndgameController.h"
 #include "engine/app/ApplicationState.h"
@@ -324,6 +325,7 @@ void AddGameDriverCommands(HeadlessDriver& driver, GameApp& app) {
             error = "\"bonus\" must be true or false";
             return false;
         }
+        FinishStartUp(driver);
         GameController* game = GameController::instance();
         if (!game) {
             error = "the game scene is not running";

@@ -4,6 +4,7 @@
 
 #include "app/GameApp.h"
 #include "app/GameDriverCommands.h"
+#include "app/StartUpDriverCommands.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "game/GameController.h"
@@ -23,6 +24,7 @@ GameState StateNow() {
 
 LevelPlayer::LevelPlayer(GameApp& app) : driver_(app), meter_(app.engine()) {
     AddGameDriverCommands(driver_, app);
+    AddStartUpDriverCommands(driver_, app);
     AddWheelDriverQuery(driver_, meter_);
 }
 

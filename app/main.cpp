@@ -9,6 +9,7 @@
 #include "app/LevelContactSheet.h"
 #include "app/LevelForgiveness.h"
 #include "app/ShippedLevels.h"
+#include "app/StartUpDriverCommands.h"
 #include "app/TempDataDir.h"
 #include "app/WheelContactMeter.h"
 #include "engine/core/Log.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
         std::ios::sync_with_stdio(false);
         HeadlessDriver driver(app);
         AddGameDriverCommands(driver, app);
+        AddStartUpDriverCommands(driver, app);
         WheelContactMeter wheels(app.engine());
         AddWheelDriverQuery(driver, wheels);
         return driver.Run(std::cin, std::cout);
