@@ -6,6 +6,7 @@
 #include "app/GameApp.h"
 #include "app/GameDriverCommands.h"
 #include "app/HeadlessDriver.h"
+#include "app/KitDriverCommands.h"
 #include "app/LevelContactSheet.h"
 #include "app/LevelForgiveness.h"
 #include "app/ShippedLevels.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
         AddStartUpDriverCommands(driver, app);
         WheelContactMeter wheels(app.engine());
         AddWheelDriverQuery(driver, wheels);
+        AddKitDriverCommands(driver, app);
         return driver.Run(std::cin, std::cout);
     }
     return app.RunWindow();
