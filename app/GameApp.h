@@ -29,6 +29,7 @@ class LocalAnalyticsStack;
 class LocalConsentService;
 class LocalMediationService;
 class LocalServices;
+class LocalStoreService;
 }  // namespace platform
 
 // The running game with everything it stands on: data directory, log file, saved values,
@@ -55,6 +56,7 @@ public:
     platform::LocalMediationService& mediation() { return *mediation_; }
     platform::LocalAdNetworkService& adNetwork() { return *adNetwork_; }
     platform::LocalConsentService& consent() { return *consent_; }
+    platform::LocalStoreService& storeService() { return *storeService_; }
     engine::SdlRenderBackend* window() { return window_.get(); }
 
     // One frame of `seconds`; in headless runs the virtual clock moves first.
@@ -65,7 +67,7 @@ public:
 private:
     void RegisterComponents();
     void RegisterScenes();
-    // The local advert, app-open and consent stand-ins, attached and installed.
+    // The local advert, app-open, consent and store stand-ins, attached and installed.
     void StartAdServices();
     void StopAdServices();
 
@@ -87,6 +89,7 @@ private:
     std::unique_ptr<platform::LocalMediationService> mediation_;
     std::unique_ptr<platform::LocalAdNetworkService> adNetwork_;
     std::unique_ptr<platform::LocalConsentService> consent_;
+    std::unique_ptr<platform::LocalStoreService> storeService_;
     std::unique_ptr<engine::PhysicsWorld2D> physics_;
     std::unique_ptr<engine::TweenManager> tweens_;
     std::unique_ptr<engine::NullRenderBackend> nullBackend_;
