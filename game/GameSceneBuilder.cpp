@@ -33,6 +33,7 @@
 #include "shop/ButtonFX.h"
 #include "shop/ShopController.h"
 #include "shop/ShopDatabase.h"
+#include "shop/ShopPanelBuilder.h"
 #include "startup/FakeLoadScene.h"
 #include "startup/LoadingScreenBuilder.h"
 #include "startup/SDKInitializer.h"
@@ -267,6 +268,8 @@ void GameSceneBuilder::BuildCanvas(GameController& game) {
     Label("message", game.NoInternetPanel->transform(),
           "No internet connection\nPlease check your network", 60);
     game.NoInternetPanel->SetActive(false);
+
+    ShopPanelBuilder::Build(ui, *game.shopController);
 
     // The confirmation popup.
     ConfirmPopupController* popup = game.confirmPopupController;
