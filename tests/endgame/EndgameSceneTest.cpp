@@ -51,6 +51,12 @@ public:
         inner_.SetString(key, value);
     }
     void DeleteKey(std::string_view key) override { inner_.DeleteKey(key); }
+    // A batch is one write of each key it holds.
+    void Commit(const engine::SaveBatch& batch) override {
+        for (const auto& write : batch.writes())
+            writes_.push_back(write.key);
+        inner_.Commit(batch);
+    }
     std::vector<engine::StoredValue> All() const override { return inner_.All(); }
 
 private:
