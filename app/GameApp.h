@@ -28,6 +28,8 @@ class LocalAdNetworkService;
 class LocalAnalyticsStack;
 class LocalConsentService;
 class LocalMediationService;
+class LocalMessagingService;
+class LocalPermissionService;
 class LocalServices;
 class LocalStoreService;
 }  // namespace platform
@@ -57,6 +59,8 @@ public:
     platform::LocalAdNetworkService& adNetwork() { return *adNetwork_; }
     platform::LocalConsentService& consent() { return *consent_; }
     platform::LocalStoreService& storeService() { return *storeService_; }
+    platform::LocalMessagingService& messaging() { return *messaging_; }
+    platform::LocalPermissionService& permissions() { return *permissions_; }
     engine::SdlRenderBackend* window() { return window_.get(); }
 
     // One frame of `seconds`; in headless runs the virtual clock moves first.
@@ -70,6 +74,9 @@ private:
     // The local advert, app-open, consent and store stand-ins, attached and installed.
     void StartAdServices();
     void StopAdServices();
+    // The local messaging and permission stand-ins, attached and installed.
+    void StartDeviceServices();
+    void StopDeviceServices();
 
     AppOptions options_;
     std::string dataDir_;
@@ -90,6 +97,8 @@ private:
     std::unique_ptr<platform::LocalAdNetworkService> adNetwork_;
     std::unique_ptr<platform::LocalConsentService> consent_;
     std::unique_ptr<platform::LocalStoreService> storeService_;
+    std::unique_ptr<platform::LocalMessagingService> messaging_;
+    std::unique_ptr<platform::LocalPermissionService> permissions_;
     std::unique_ptr<engine::PhysicsWorld2D> physics_;
     std::unique_ptr<engine::TweenManager> tweens_;
     std::unique_ptr<engine::NullRenderBackend> nullBackend_;
