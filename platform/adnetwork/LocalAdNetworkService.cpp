@@ -1,4 +1,5 @@
 #include "platform/adnetwork/LocalAdNetworkService.h"
+#include "engine/core/HistoryRing.h"
 
 #include <cmath>
 #include <map>
@@ -90,7 +91,7 @@ public:
 
     mutable std::mutex mutex;
     AppOpenOutcome outcome;
-    std::vector<Record> records;
+    engine::HistoryRing<Record> records;
     LocalServiceThread thread;  // last: stopped before the rest goes
 
 private:
@@ -113,7 +114,7 @@ private:
         record.t = thread.Now();
         record.format = LocalAdNetworkService::kAppOpenFormat;
         std::lock_guard lock(mutex);
-        records.push_back(std::move(record));
+        records.Push(std::move(record));
     }
 };
 
@@ -232,7 +233,7 @@ LocalAdNetworkService::AppOpenOutcome LocalAdNetworkService::appOpenOutcome() co
 
 std::vector<LocalAdNetworkService::Record> LocalAdNetworkService::Records() const {
     std::lock_guard lock(core_->mutex);
-    return core_->records;
+    return core_->records.ToVector();
 }
 
 void LocalAdNetworkService::AttachTo(LocalServices& services) {
