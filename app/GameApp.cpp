@@ -30,13 +30,18 @@
 #include "engine/ui/UiEventSystem.h"
 #include "game/GameSceneBuilder.h"
 #include "game/RegisterGameComponents.h"
+#include "kit/KitSceneBuilder.h"
 #include "platform/InstalledService.h"
 #include "platform/LocalAnalyticsStack.h"
 #include "platform/LocalServices.h"
+#include "platform/StoreDialogOverlay.h"
 #include "platform/TestAdOverlay.h"
 #include "platform/adnetwork/LocalAdNetworkService.h"
 #include "platform/consent/LocalConsentService.h"
 #include "platform/mediation/LocalMediationService.h"
+#include "platform/messaging/LocalMessagingService.h"
+#include "platform/permissions/LocalPermissionService.h"
+#include "platform/store/LocalStoreService.h"
 #include "tools/PhysicsDemo.h"
 
 GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
@@ -50,6 +55,7 @@ GameApp::~GameApp() {
     tweens_.reset();
     physics_.reset();
     StopAdServices();
+    StopDeviceServices();
     analytics_.reset();
     services_.reset();
     assets_.reset();
@@ -131,6 +137,7 @@ bool GameApp::Boot(std::string& error) {
                           : platform::LocalServiceThread::Mode::Free,
         *services_);
     StartAdServices();
+    StartDeviceServices();
 
     physics_ = std::make_unique<engine::PhysicsWorld2D>();
     tweens_ = std::make_unique<engine::TweenManager>();
@@ -156,7 +163,10 @@ bool GameApp::Boot(std::string& error) {
     RegisterGameComponents();
     GameSceneBuilder::RegisterScenes(engine_->scenes());
     PhysicsDemo::RegisterScene(engine_->scenes());
-    if (options_.demo.empty()) {
+    KitSceneBuilder::RegisterScene(engine_->scenes());
+    if (options_.scene == "kit") {
+        engine_->scenes().LoadSceneNow(KitSceneBuilder::kSceneIndex);
+    } else if (options_.demo.empty()) {
         engine_->scenes().LoadSceneNow(GameSceneBuilder::kFirstSceneIndex);
     } else if (options_.demo == "physics") {
         engine_->scenes().LoadSceneNow(PhysicsDemo::kSceneIndex);
@@ -191,10 +201,51 @@ void GameApp::StartAdServices() {
     platform::InstalledService<platform::IConsentService>::Install(consent_.get());
     // What they show, over every scene.
     platform::TestAdOverlay::Create(mediation_.get(), adNetwork_.get(), consent_.get());
+
+    storeService_ = std::make_unique<platform::LocalStoreService>(*time_, mode, dataDir_,
+                                                                  engine::Application::version());
+    if (!options_.headless) {
+        // The player answers the review dialog in the window.
+        platform::LocalStoreService::Outcome outcome = storeService_->outcome();
+        outcome.dialogAnswersItself = false;
+        storeService_->SetOutcome(outcome);
+    }
+    storeService_->AttachTo(*services_);
+    platform::InstalledService<platform::IStoreService>::Install(storeService_.get());
+    platform::StoreDialogOverlay::Create(storeService_.get());
+}
+
+void GameApp::StartDeviceServices() {
+    const auto mode = options_.headless ? platform::LocalServiceThread::Mode::Stepped
+                                        : platform::LocalServiceThread::Mode::Free;
+    messaging_ = std::make_unique<platform::LocalMessagingService>(*time_, mode);
+    messaging_->AttachTo(*services_);
+    platform::InstalledService<platform::IMessagingService>::Install(messaging_.get());
+    permissions_ = std::make_unique<platform::LocalPermissionService>(*time_, mode);
+    permissions_->AttachTo(*services_);
+    platform::InstalledService<platform::IPermissionService>::Install(permissions_.get());
+}
+
+void GameApp::StopDeviceServices() {
+    if (permissions_) {
+        platform::InstalledService<platform::IPermissionService>::Install(nullptr);
+        permissions_->DetachFrom(*services_);
+        permissions_.reset();
+    }
+    if (messaging_) {
+        platform::InstalledService<platform::IMessagingService>::Install(nullptr);
+        messaging_->DetachFrom(*services_);
+        messaging_.reset();
+    }
 }
 
 void GameApp::StopAdServices() {
-    // The overlay went with the scenes; the services go in reverse order.
+    // The overlays went with the scenes; the services go in reverse order.
+    if (storeService_) {
+        platform::InstalledService<platform::IStoreService>::Install(nullptr);
+        storeService_->DetachFrom(*services_);
+        storeService_.reset();
+    }
     if (consent_) {
         platform::InstalledService<platform::IConsentService>::Install(nullptr);
         consent_->DetachFrom(*services_);

@@ -5,6 +5,7 @@
 #include "app/GameApp.h"
 #include "app/GameDriverCommands.h"
 #include "app/HeadlessDriver.h"
+#include "app/KitDriverCommands.h"
 #include "app/StartUpDriverCommands.h"
 #include "engine/core/Log.h"
 
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
         HeadlessDriver driver(app);
         AddGameDriverCommands(driver, app);
         AddStartUpDriverCommands(driver, app);
+        AddKitDriverCommands(driver, app);
         return driver.Run(std::cin, std::cout);
     }
     return app.RunWindow();
