@@ -17,6 +17,7 @@
 #include "platform/consent/LocalConsentService.h"
 #include "platform/measurement/LocalMeasurementService.h"
 #include "platform/mediation/LocalMediationService.h"
+#include "platform/store/LocalStoreService.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -62,6 +63,7 @@ TEST_F(InMemoryHistoriesTest, EachKeepsOnlyItsNewestEntries) {
     platform::LocalConsentService consent(time_, mode);
     platform::LocalAnalyticsService analytics(dir_.path().string(), time_, mode);
     platform::LocalMeasurementService measurement(dir_.path().string(), time_, mode);
+    platform::LocalStoreService store(time_, mode, dir_.path().string(), "1.0");
     auto unit = [](int i) { return "unit-" + std::to_string(i); };
 
     const History histories[] = {
@@ -92,6 +94,12 @@ TEST_F(InMemoryHistoriesTest, EachKeepsOnlyItsNewestEntries) {
          [&] {
              return Texts(consent.Records(), [](const auto& r) { return std::to_string(r.t); });
          }},
+        {"store",
+         [&](int) {
+             time_.Advance(0.001);
+             store.RequestReviewFlow(nullptr);
+         },
+         [&] { return Texts(store.Records(), [](const auto& r) { return std::to_string(r.t); }); }},
         {"analytics events", [&](int i) { analytics.LogEvent("e" + std::to_string(i), {}); },
          [&] { return Texts(analytics.ReceivedEvents(), [](const auto& e) { return e.name; }); }},
         {"user properties", [&](int i) { analytics.SetUserProperty("p", std::to_string(i)); },
