@@ -370,6 +370,8 @@ void AddGameDriverCommands(HeadlessDriver& driver, GameApp& app) {
             }
         }
         answer["linePoints"] = linePoints;
+        // Hidden ones too: a line nobody sees can still block the road.
+        answer["lines"] = engine::GameObject::FindObjectsOfType<LineScript>(true).size();
         json panels = json::array();
         for (engine::GameObject* go : engine::SceneManager::Current().objects()) {
             if (!go->activeInHierarchy() || go->isDestroying()) continue;

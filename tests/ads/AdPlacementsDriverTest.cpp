@@ -109,7 +109,7 @@ TEST_F(AdPlacementsDriverTest, AWinShowsTheBannerUntilTheNextLevel) {
     };
     EXPECT_TRUE(bannerOps().empty());
     const json solution = {
-        {"cmd", "stroke"}, {"points", {{-2.6, -1.8}, {2.6, -1.8}}}, {"seconds", 0.5}};
+        {"cmd", "stroke"}, {"points", {{-2.6, -1.85}, {2.6, -1.85}}}, {"seconds", 0.5}};
     driver.Send(solution);
     ASSERT_EQ(Until("WIN", 15)["met"], true);
     std::vector<std::string> ops = bannerOps();
