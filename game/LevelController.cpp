@@ -123,6 +123,19 @@ void LevelController::OnCarHitHuman() {
     }
 }
 
+void LevelController::RefreshCarStuck(CarController& car) {
+    bool known = false;
+    for (const auto& watched : stuckWatch_)
+        known = known || watched == &car;
+    if (!known) stuckWatch_.emplace_back(&car);
+    bool stuck = false;
+    for (const auto& watched : stuckWatch_) {
+        const CarController* c = watched.get();
+        if (c && c->carType == CarController::CarType::NORMALCAR && c->isStuck) stuck = true;
+    }
+    isHasCarStuck = stuck;
+}
+
 void LevelController::FixedUpdate() {
     GameController* game = GameController::instance();
     if (!game || game->state() != GameState::PLAY) return;
