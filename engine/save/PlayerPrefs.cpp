@@ -1,6 +1,10 @@
 #include "engine/save/PlayerPrefs.h"
 
+#include <algorithm>
 #include <atomic>
+#include <map>
+#include <mutex>
+#include <optional>
 
 #include "engine/core/Log.h"
 
@@ -19,10 +23,64 @@ void LogDroppedWrite(std::string_view operation, std::string_view key) {
                "\") dropped: no saved-values store is installed");
 }
 
+// Values whose write the store could not keep (a full disk, say). They live here for the rest
+// of the run, so the game goes on with them; a later write that sticks takes its key back.
+class Unsaved {
+public:
+    bool any() const { return any_.load(std::memory_order_acquire); }
+    void Keep(StoredValue value) {
+        std::lock_guard lock(mutex_);
+        std::string key = value.key;
+        values_[key] = std::move(value);
+        any_.store(true, std::memory_order_release);
+    }
+    void Forget(std::string_view key) {
+        if (!any()) return;
+        std::lock_guard lock(mutex_);
+        auto it = values_.find(key);
+        if (it != values_.end()) values_.erase(it);
+        any_.store(!values_.empty(), std::memory_order_release);
+    }
+    std::optional<StoredValue> Find(std::string_view key) const {
+        if (!any()) return std::nullopt;
+        std::lock_guard lock(mutex_);
+        auto it = values_.find(key);
+        if (it == values_.end()) return std::nullopt;
+        return it->second;
+    }
+    std::vector<StoredValue> All() const {
+        std::lock_guard lock(mutex_);
+        std::vector<StoredValue> out;
+        for (const auto& [key, value] : values_)
+            out.push_back(value);
+        return out;
+    }
+    void Clear() {
+        std::lock_guard lock(mutex_);
+        values_.clear();
+        any_.store(false, std::memory_order_release);
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::string, StoredValue, std::less<>> values_;
+    std::atomic<bool> any_{false};
+};
+
+Unsaved& TheUnsaved() {
+    static Unsaved unsaved;
+    return unsaved;
+}
+
 }  // namespace
 
 void PlayerPrefs::Install(KeyValueStore* store) {
+    TheUnsaved().Clear();
     gStore.store(store, std::memory_order_release);
+}
+
+bool PlayerPrefs::HasUnsavedValues() {
+    return TheUnsaved().any();
 }
 
 KeyValueStore* PlayerPrefs::Installed() {
@@ -31,32 +89,59 @@ KeyValueStore* PlayerPrefs::Installed() {
 
 bool PlayerPrefs::HasKey(std::string_view key) {
     KeyValueStore* store = Store();
-    return store && store->HasKey(key);
+    if (!store) return false;
+    return TheUnsaved().Find(key) || store->HasKey(key);
 }
 
 int32_t PlayerPrefs::GetInt(std::string_view key, int32_t defaultValue) {
     KeyValueStore* store = Store();
-    return store ? store->GetInt(key, defaultValue) : defaultValue;
+    if (!store) return defaultValue;
+    if (auto kept = TheUnsaved().Find(key)) {
+        return kept->kind == StoredKind::Int ? kept->intValue : defaultValue;
+    }
+    return store->GetInt(key, defaultValue);
 }
 
 void PlayerPrefs::SetInt(std::string_view key, int32_t value) {
-    if (KeyValueStore* store = Store()) return store->SetInt(key, value);
-    LogDroppedWrite("SetInt", key);
+    KeyValueStore* store = Store();
+    if (!store) return LogDroppedWrite("SetInt", key);
+    store->SetInt(key, value);
+    // Read back with a default that differs from the value: a write that did not stick shows.
+    if (store->GetInt(key, value ^ 1) == value) return TheUnsaved().Forget(key);
+    StoredValue kept;
+    kept.key = std::string(key);
+    kept.kind = StoredKind::Int;
+    kept.intValue = value;
+    TheUnsaved().Keep(std::move(kept));
 }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
     KeyValueStore* store = Store();
-    return store ? store->GetString(key, defaultValue) : std::string(defaultValue);
+    if (!store) return std::string(defaultValue);
+    if (auto kept = TheUnsaved().Find(key)) {
+        return kept->kind == StoredKind::String ? kept->stringValue : std::string(defaultValue);
+    }
+    return store->GetString(key, defaultValue);
 }
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-    if (KeyValueStore* store = Store()) return store->SetString(key, value);
-    LogDroppedWrite("SetString", key);
+    KeyValueStore* store = Store();
+    if (!store) return LogDroppedWrite("SetString", key);
+    store->SetString(key, value);
+    std::string other = std::string(value) + "\x01";
+    if (store->GetString(key, other) == value) return TheUnsaved().Forget(key);
+    StoredValue kept;
+    kept.key = std::string(key);
+    kept.kind = StoredKind::String;
+    kept.stringValue = std::string(value);
+    TheUnsaved().Keep(std::move(kept));
 }
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
-    if (KeyValueStore* store = Store()) return store->DeleteKey(key);
-    LogDroppedWrite("DeleteKey", key);
+    KeyValueStore* store = Store();
+    if (!store) return LogDroppedWrite("DeleteKey", key);
+    TheUnsaved().Forget(key);
+    store->DeleteKey(key);
 }
 
 bool PlayerPrefs::GetBool(std::string_view key, bool defaultValue) {
@@ -69,7 +154,21 @@ void PlayerPrefs::SetBool(std::string_view key, bool value) {
 
 std::vector<StoredValue> PlayerPrefs::All() {
     KeyValueStore* store = Store();
-    return store ? store->All() : std::vector<StoredValue>{};
+    if (!store) return {};
+    std::vector<StoredValue> values = store->All();
+    if (!TheUnsaved().any()) return values;
+    for (StoredValue& kept : TheUnsaved().All()) {
+        auto it = std::find_if(values.begin(), values.end(),
+                               [&kept](const StoredValue& v) { return v.key == kept.key; });
+        if (it != values.end()) {
+            *it = std::move(kept);
+        } else {
+            values.push_back(std::move(kept));
+        }
+    }
+    std::sort(values.begin(), values.end(),
+              [](const StoredValue& a, const StoredValue& b) { return a.key < b.key; });
+    return values;
 }
 
 }  // namespace engine
