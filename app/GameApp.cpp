@@ -11,7 +11,7 @@
 #include "engine/audio/AudioManager.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/SdlAudioBackend.h"
-#include "engine/audio/SoundSynth.h"
+#include "engine/audio/SynthesisedSounds.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SystemTimeSource.h"
@@ -151,9 +151,7 @@ bool GameApp::Boot(std::string& error) {
     }
     audio_ = std::make_unique<engine::AudioManager>(std::move(audioBackend),
                                                     [time] { return time->RealSeconds(); });
-    for (const auto& sound : engine::SoundSynth::SynthesiseAll()) {
-        audio_->LoadSound(sound.name, sound.samples.View(), sound.loop);
-    }
+    engine::SynthesisedSounds::Install(*audio_, !options_.headless);
 
     RegisterGameComponents();
     GameSceneBuilder::RegisterScenes(engine_->scenes());

@@ -7,7 +7,9 @@
 #include "app/HeadlessDriver.h"
 #include "app/LevelDriverQueries.h"
 #include "data/LanguageManager.h"
+#include "endgame/EndgameController.h"
 #include "engine/app/ApplicationState.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -111,6 +113,35 @@ json ObjectInfo(engine::GameObject& go) {
     }
     if (auto* slider = go.GetComponent<engine::Slider>()) info["value"] = slider->value();
     return info;
+}
+
+// What `query state` lists as "activePanels" when it is on screen: every panel, popup and
+// overlay that stands between the player and the level, in the order they stack.
+constexpr const char* kOverlayNames[] = {
+    "PanelSkipLevel",     "NoInternetPanel", "panelWinGame",   "panelRewardClaim",
+    "panelAskLevelBonus", "shopPanel",       "confirmPanelGO", "testPanel",
+    "canvasSetting",      "languagePopup",   "consentForm",    "testAdCard",
+};
+
+// How long a level may take to be set up before a jump gives up, in real seconds.
+constexpr double kSetupSeconds = 30.0;
+
+// Advances frames until `done` holds or `seconds` of real time passed; whether it held.
+bool RunUntil(HeadlessDriver& driver, const std::function<bool()>& done, double seconds) {
+    const auto limit = static_cast<long long>(std::ceil(seconds / kFrame));
+    for (long long i = 0; i < limit && !done(); ++i)
+        driver.Frames(1);
+    return done();
+}
+
+// Everything a level jump must not leave open or armed: the end-of-level panels and their
+// flows, and the shop.
+void CloseOpenPanels(GameController& game) {
+    if (game.endgameController) game.endgameController->CloseAllPanels();
+    // The shop panel, when this build has one; the jump's set-up returns the state to WAITDRAW.
+    if (engine::GameObject* shop = engine::GameObject::FindIncludingInactive("shopPanel")) {
+        shop->SetActive(false);
+    }
 }
 
 }  // namespace
@@ -283,9 +314,14 @@ void AddGameDriverCommands(HeadlessDriver& driver, GameApp& app) {
         app.application().SetReachabilityOverride(req["reachable"].get<bool>());
         return true;
     });
-    driver.AddCommand("load_level", [](const json& req, json&, std::string& error) {
+    driver.AddCommand("load_level", [&driver](const json& req, json& answer, std::string& error) {
         if (!req.contains("level") || !req["level"].is_number_integer()) {
             error = "\"level\" must be a whole number";
+            return false;
+        }
+        const bool bonus = req.value("bonus", false);
+        if (req.contains("bonus") && !req["bonus"].is_boolean()) {
+            error = "\"bonus\" must be true or false";
             return false;
         }
         GameController* game = GameController::instance();
@@ -293,18 +329,58 @@ void AddGameDriverCommands(HeadlessDriver& driver, GameApp& app) {
             error = "the game scene is not running";
             return false;
         }
+        const int level = req["level"].get<int>();
+        bool bonusExists = true;
+        if (bonus) {
+            const std::string address = game->prefixBonusAddressablePath +
+                                        std::to_string(GameController::getBonusLevel(level)) +
+                                        ".prefab";
+            auto* store = engine::AssetStore::Instance();
+            bonusExists = store && store->Exists(address);
+        }
         // A jump is made from the level screen: the first launch's language question is
-        // answered with the language shown, as its OK button would.
-        if (auto* language = engine::GameObject::FindObjectOfType<Kestrin::LanguageManager>()) {
+        // answered with the language shown, as its OK button would (and stored, even before the
+        // popup's first frame).
+        if (auto* language = engine::GameObject::FindObjectOfType<Kestrin::LanguageManager>(true)) {
+            if (!language->isLanguageSeted()) language->ChangeLanguage(language->currentLanguage());
             language->ClosePopUp();
         }
-        int level = req["level"].get<int>();
-        if (req.value("bonus", false)) {
+        CloseOpenPanels(*game);
+        // A level still being set up finishes first, so that no late answer of its loads
+        // lands beside the level asked for.
+        if (!RunUntil(
+                driver, [game] { return !game->c_SetupScene.IsRunning(); }, kSetupSeconds)) {
+            error = "the level being set up did not finish";
+            return false;
+        }
+        // The jump destroys the level on screen; the one asked for is the next to be placed.
+        engine::Ref<engine::GameObject> before(game->currentLevelGO.get());
+        const bool hadLevel = before.get() != nullptr;
+        if (bonus) {
             game->SetCurrentLevel(level);
             game->SetupBonusScene(false);
+            if (!bonusExists) {
+                error = "there is no bonus level " +
+                        std::to_string(GameController::getBonusLevel(level));
+                return false;
+            }
         } else {
             game->TestSetLevel(level);
         }
+        const bool ready = RunUntil(
+            driver,
+            [game, before, hadLevel] {
+                engine::GameObject* now = game->currentLevelGO.get();
+                return (!hadLevel || !before.get()) && now && !game->c_SetupScene.IsRunning() &&
+                       game->state() == GameState::WAITDRAW;
+            },
+            kSetupSeconds);
+        if (!ready) {
+            error = "level " + std::to_string(game->currentLevel()) + " did not get ready";
+            return false;
+        }
+        answer["level"] = game->currentLevel();
+        answer["state"] = GameStateName(game->state());
         return true;
     });
     driver.AddCommand("screenshot", [&app](const json& req, json& answer, std::string& error) {
@@ -373,12 +449,9 @@ void AddGameDriverCommands(HeadlessDriver& driver, GameApp& app) {
         // Hidden ones too: a line nobody sees can still block the road.
         answer["lines"] = engine::GameObject::FindObjectsOfType<LineScript>(true).size();
         json panels = json::array();
-        for (engine::GameObject* go : engine::SceneManager::Current().objects()) {
-            if (!go->activeInHierarchy() || go->isDestroying()) continue;
-            const std::string& n = go->name();
-            bool panel = n.rfind("Panel", 0) == 0 || n.rfind("panel", 0) == 0 ||
-                         n.find("PanelGO") != std::string::npos;
-            if (panel) panels.push_back(n);
+        for (const char* name : kOverlayNames) {
+            engine::GameObject* go = engine::GameObject::FindIncludingInactive(name);
+            if (go && go->activeInHierarchy() && !go->isDestroying()) panels.push_back(name);
         }
         answer["activePanels"] = panels;
         return true;

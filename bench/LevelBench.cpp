@@ -183,4 +183,20 @@ void BM_LevelLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelLoad)->Arg(1)->Arg(3)->Arg(11)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// A frame of the draw screen with nothing moving: what a still level costs, per frame.
+void BM_IdleFrame(benchmark::State& state) {
+    constexpr int kFrames = 6000;
+    HeadlessGame game;
+    if (!game.Start() || !game.Load(3)) {
+        state.SkipWithError("the game did not start or the level did not load");
+        return;
+    }
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        game.Send({{"cmd", "frames"}, {"n", kFrames}});
+        state.SetIterationTime(Seconds(std::chrono::steady_clock::now() - start) / kFrames);
+    }
+}
+BENCHMARK(BM_IdleFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -88,6 +88,9 @@ void GameController::SetState(GameState value) {
         case GameState::PLAY:
             Debug::Log(std::string("Change game state: ") + GameStateName(value));
             SetButtonsInteractable(false, true);
+            // Play runs on steps counted from the release, however long the player took to
+            // draw, so one line always drives the same way.
+            engine::Engine::Get().RestartFixedSteps();
             // Listeners run before the state is stored, so they still read WAITDRAW.
             if (OnPlay.HasListeners()) OnPlay.Invoke();
             _state = value;

@@ -6,11 +6,11 @@
 
 #include "ads/AdsMediationController.h"
 #include "ads/impl/AdsController.h"
-#include "ads/impl/ShowHideBannerController.h"
 #include "data/SettingController.h"
 #include "data/SettingsPanelBuilder.h"
 #include "endgame/ConfirmPopupController.h"
 #include "endgame/EndgameController.h"
+#include "endgame/EndgamePanelBuilder.h"
 #include "engine/assets/DataPrefab.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -254,11 +254,6 @@ void GameSceneBuilder::BuildControllers(GameController& game) {
         GameObject::Create("settingController", &root)->AddComponent<SettingController>();
     game.endgameController =
         GameObject::Create("endgameController", &root)->AddComponent<EndgameController>();
-    GameObject* banner =
-        GameObject::Create("_objShowHideBanner", &game.endgameController->transform());
-    banner->SetActive(false);
-    banner->AddComponent<ShowHideBannerController>();
-    game.endgameController->_objShowHideBanner = banner;
     game.confirmPopupController =
         GameObject::Create("confirmPopupController", &root)->AddComponent<ConfirmPopupController>();
 }
@@ -376,6 +371,9 @@ void GameSceneBuilder::BuildCanvas(GameController& game) {
     // The developer test panel stays hidden until its tools arrive.
     game.testPanel = Panel("testPanel", ui);
     game.testPanel->SetActive(false);
+
+    // The win panel, the item claim and the bonus offer.
+    EndgamePanelBuilder::Build(ui, *game.endgameController);
 
     // The settings panel and the language popup; every text above follows the language.
     SettingsPanelBuilder::Build(ui, *game.settingController);

@@ -24,17 +24,22 @@ public:
 
     template <class T>
     void Register(const std::string& typeName) {
-        Add(typeName, [] { return std::make_unique<T>(); });
+        Add(typeName, &Make<T>);
     }
     template <class T>
     void Register(const std::string& typeName, std::function<void(T&, const FieldReader&)> apply) {
-        Add(
-            typeName, [] { return std::make_unique<T>(); },
-            [apply = std::move(apply)](Component& c, const FieldReader& f) {
-                apply(static_cast<T&>(c), f);
-            });
+        Add(typeName, &Make<T>, [apply = std::move(apply)](Component& c, const FieldReader& f) {
+            apply(static_cast<T&>(c), f);
+        });
     }
     void Add(const std::string& typeName, Factory factory, FieldApplier applier = nullptr);
+    // A new T that knows which frame callbacks its type has.
+    template <class T>
+    static std::unique_ptr<Component> Make() {
+        auto component = std::make_unique<T>();
+        component->SetCallbacks(ComponentCallbacks::Of<T>());
+        return component;
+    }
     // Null when the type is not registered.
     std::unique_ptr<Component> Create(const std::string& typeName) const;
     // Gives a component made from `typeName` its fields.

@@ -128,6 +128,37 @@ void ReadParticles(ParticleSystem& p, const FieldReader& f) {
     s.rateOverDistance = f.Float("rateOverDistance", s.rateOverDistance);
     s.angle = f.Float("angle", s.angle);
     s.radius = f.Float("radius", s.radius);
+    // Ranges are [min, max]; a template tunes a preset with them (a trail of bubbles that rise
+    // slowly, sparks that spin).
+    auto range = [&f](const char* field, FloatRange& out) {
+        if (!f.Has(field)) return;
+        Vec2 v = f.Vector(field, {out.min, out.max});
+        out = {v.x, v.y};
+    };
+    range("startLifetime", s.startLifetime);
+    range("startSpeed", s.startSpeed);
+    range("startSize", s.startSize);
+    range("startRotation", s.startRotation);
+    range("angularVelocity", s.angularVelocity);
+    if (f.Has("sizeOverLifetime")) {
+        Vec2 v = f.Vector("sizeOverLifetime", {1.0f, 1.0f});
+        s.sizeOverLifetime = AnimationCurve::Linear(v.x, v.y);  // [at birth, at death]
+    }
+    s.gravity = f.Vector("gravity", s.gravity);
+    s.drag = f.Float("drag", s.drag);
+    s.direction = f.Vector("direction", s.direction);
+    if (f.Has("startColor")) {
+        s.startColors = {f.ColorValue("startColor")};
+        s.blendStartColors = false;
+    }
+    if (f.Has("simulationSpace")) {
+        std::string space = f.String("simulationSpace");
+        if (space == "Local" || space == "World") {
+            s.simulationSpace = space == "Local" ? SimulationSpace::Local : SimulationSpace::World;
+        } else {
+            f.Error("simulationSpace", "expected \"Local\" or \"World\", found \"" + space + "\"");
+        }
+    }
     if (f.Has("sprites")) {
         s.sprites = f.StringList("sprites");
         s.look = ParticleLook::Sprite;

@@ -40,8 +40,12 @@ bool AudioManager::LoadSound(const std::string& name, const PcmView& pcm, bool l
     if (!backend_->LoadSound(name, pcm)) return false;  // the backend has logged why
     // A replaced sound was stopped by the backend.
     std::erase_if(voices_, [&](const Voice& voice) { return voice.name == name; });
-    sounds_[name] = Sound{pcm.Seconds(), loop};
+    sounds_[name] = Sound{pcm.Seconds(), loop, true};
     return true;
+}
+
+void AudioManager::DeclareSound(const std::string& name, double seconds, bool loop) {
+    sounds_[name] = Sound{seconds, loop, false};
 }
 
 bool AudioManager::HasSound(const std::string& name) const {
@@ -55,6 +59,17 @@ int AudioManager::Play(const std::string& name) {
 
 int AudioManager::Play(const std::string& name, bool loop) {
     if (!Known(name)) return -1;
+    Sound& sound = sounds_.at(name);
+    if (!sound.samplesLoaded) {
+        // Asked once: a source without the samples leaves the sound silent but timed.
+        sound.samplesLoaded = true;
+        const Sound declared = sound;
+        if (sampleSource_ && sampleSource_(*this, name)) {
+            // The samples' own length and the declared one agree (checked by the tests); keep
+            // the declared timing so a run plays the same with and without sound output.
+            sounds_[name] = declared;
+        }
+    }
     const double now = realTime_();
     ForgetEndedVoices(now);
     const int channel = backend_->Play(name, loop);

@@ -42,6 +42,14 @@ public:
     // until stopped ("Draw", "CarRun") are loaded as loops. False, with a logged error naming the
     // sound, for samples that are empty or neither mono nor stereo.
     bool LoadSound(const std::string& name, const PcmView& pcm, bool loop = false);
+    // Makes a sound known by its length before its samples exist: the game can play, stop and
+    // time it at once, and the samples are asked of the sample source on its first play (a run
+    // with no sound output never needs them).
+    void DeclareSound(const std::string& name, double seconds, bool loop);
+    // Hands the samples of a declared sound to LoadSound when it is first played; false when it
+    // has none. Unset, declared sounds play silently.
+    using SampleSource = std::function<bool(AudioManager&, const std::string& name)>;
+    void SetSampleSource(SampleSource source) { sampleSource_ = std::move(source); }
     bool HasSound(const std::string& name) const;
 
     // Starts the sound, looping if it was loaded as a loop, and returns its channel id (-1 when
@@ -68,6 +76,7 @@ private:
     struct Sound {
         double seconds = 0.0;
         bool loop = false;
+        bool samplesLoaded = false;  // the backend has its samples, or asked for them
     };
     // What was started and has not ended or been stopped.
     struct Voice {
@@ -82,6 +91,7 @@ private:
     std::unique_ptr<AudioBackend> backend_;
     std::function<double()> realTime_;
     std::unordered_map<std::string, Sound> sounds_;
+    SampleSource sampleSource_;
     std::unordered_set<std::string> warnedUnknown_;
     std::vector<Voice> voices_;
     std::vector<HistoryEntry> history_;

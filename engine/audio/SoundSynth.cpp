@@ -466,23 +466,27 @@ SoundBuffer RaceComplete() {
 struct Recipe {
     const char* name;
     bool loop;
+    // The rendered length, known without rendering so that runs with no sound output (and the
+    // game's timing of a sound before its samples exist) skip the synthesis. A test renders
+    // every recipe and holds it to this number.
+    std::size_t frames;
     SoundBuffer (*make)();
 };
 
 constexpr Recipe kRecipes[] = {
-    {"ButtonClick", false, ButtonClick},
-    {"ButtonSwitch", false, ButtonSwitch},
-    {"BeginRacer", false, BeginRacer},
-    {"Draw", true, Draw},
-    {"CarRun", true, CarRun},
-    {"CarBrake", false, CarBrake},
-    {"Explosive", false, Explosive},
-    {"BalloonPop", false, BalloonPop},
-    {"Cannon", false, Cannon},
-    {"PersonDead", false, PersonDead},
-    {"Coin", false, Coin},
-    {"WinSound", false, WinSound},
-    {"RaceComplete", false, RaceComplete},
+    {"ButtonClick", false, 2205, ButtonClick},
+    {"ButtonSwitch", false, 4410, ButtonSwitch},
+    {"BeginRacer", false, 36162, BeginRacer},
+    {"Draw", true, 88200, Draw},
+    {"CarRun", true, 44100, CarRun},
+    {"CarBrake", false, 21168, CarBrake},
+    {"Explosive", false, 52920, Explosive},
+    {"BalloonPop", false, 6174, BalloonPop},
+    {"Cannon", false, 42336, Cannon},
+    {"PersonDead", false, 20286, PersonDead},
+    {"Coin", false, 21830, Coin},
+    {"WinSound", false, 63945, WinSound},
+    {"RaceComplete", false, 54684, RaceComplete},
 };
 
 SoundSynth::Sound Make(const Recipe& recipe) {
@@ -504,6 +508,13 @@ std::vector<std::string> SoundSynth::Names() {
     for (const Recipe& recipe : kRecipes)
         names.emplace_back(recipe.name);
     return names;
+}
+
+std::vector<SoundSynth::Info> SoundSynth::Infos() {
+    std::vector<Info> infos;
+    for (const Recipe& recipe : kRecipes)
+        infos.push_back(Info{recipe.name, recipe.loop, recipe.frames});
+    return infos;
 }
 
 std::optional<SoundSynth::Sound> SoundSynth::Synthesise(std::string_view name) {

@@ -35,18 +35,21 @@ void Component::RunAwake() {
 void Component::RunEnable() {
     if (enableCalled_) return;
     enableCalled_ = true;
+    owner_->scenes_->passes().Enter(*this);
     OnEnable();
 }
 
 void Component::RunDisable() {
     if (!enableCalled_) return;
     enableCalled_ = false;
+    owner_->scenes_->passes().Leave(*this);
     OnDisable();
 }
 
 void Component::EnsureStarted() {
     if (started_) return;
     started_ = true;
+    owner_->scenes_->passes().Started(*this);
     Start();
 }
 

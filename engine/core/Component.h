@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Collision2D.h"
+#include "engine/core/ComponentCallbacks.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -33,6 +35,13 @@ public:
     RoutineHandle StartCoroutine(Routine routine);
     void StopCoroutine(RoutineHandle& handle);
     void StopAllCoroutines();
+
+    // Its place in creation order among every component of the scene manager (from 1).
+    uint64_t number() const { return number_; }
+    // The frame-loop callbacks its type overrides (ComponentCallbacks), or all when unknown.
+    uint8_t callbacks() const { return callbacks_; }
+    void SetCallbacks(uint8_t callbacks) { callbacks_ = callbacks; }
+    bool started() const { return started_; }
 
     // The type name used by prefabs and the tools.
     virtual const char* typeName() const { return ""; }
@@ -73,6 +82,8 @@ private:
     void EnsureStarted();
 
     GameObject* owner_ = nullptr;
+    uint64_t number_ = 0;
+    uint8_t callbacks_ = ComponentCallbacks::kAll;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -39,6 +39,13 @@ void Engine::RemoveSystem(EngineSystem* system) {
 }
 
 template <class F>
+void Engine::RunPass(ComponentPasses::Pass pass, F&& call) {
+    scenes_->passes().Run(pass, scenes_->lastComponentNumber(), [&](Component& c) {
+        if (c.isActiveAndEnabled()) call(c);
+    });
+}
+
+template <class F>
 void Engine::ForEachComponent(F&& call) {
     // Components added during the pass wait for the next frame; destroyed ones are skipped.
     const auto& list = scenes_->components();
@@ -61,14 +68,14 @@ void Engine::Frame(float realDelta) {
     RunFixedSteps();
 
     // 3. Update, routines, tweens, LateUpdate, end-of-frame routines.
-    ForEachComponent([](Component& c) {
+    RunPass(ComponentPasses::kUpdate, [](Component& c) {
         c.EnsureStarted();
-        if (c.isActiveAndEnabled()) c.Update();
+        if (c.isActiveAndEnabled() && (c.callbacks() & ComponentCallbacks::kUpdate)) c.Update();
     });
     routines_.TickFrame();
     for (EngineSystem* s : systems_)
         s->AfterRoutines();
-    ForEachComponent([](Component& c) {
+    RunPass(ComponentPasses::kLateUpdate, [](Component& c) {
         if (c.started_) c.LateUpdate();
     });
     routines_.TickEndOfFrame();
@@ -93,9 +100,11 @@ void Engine::RunFixedSteps() {
             break;
         }
         clock_.SetInFixedStep(true);
-        ForEachComponent([](Component& c) {
+        RunPass(ComponentPasses::kFixedUpdate, [](Component& c) {
             c.EnsureStarted();
-            if (c.isActiveAndEnabled()) c.FixedUpdate();
+            if (c.isActiveAndEnabled() && (c.callbacks() & ComponentCallbacks::kFixedUpdate)) {
+                c.FixedUpdate();
+            }
         });
         for (EngineSystem* s : systems_)
             s->FixedStep(Clock::kFixedDeltaTime);

@@ -42,12 +42,18 @@ public:
     // component hears OnApplicationPause.
     void SendApplicationPause(bool paused);
     bool inFrame() const { return inFrame_; }
+    // Drops the time gathered towards the next fixed step, so the next one comes a whole step
+    // from now: what follows depends on what happens from here, not on the frames before.
+    void RestartFixedSteps() { fixedAccumulator_ = 0.0; }
 
     // Fixed steps run per frame at most; the rest of a long frame's time is dropped.
     static constexpr int kMaxFixedStepsPerFrame = 10;
 
 private:
     void RunFixedSteps();
+    // One pass over the components with work in it (see ComponentPasses).
+    template <class F>
+    void RunPass(ComponentPasses::Pass pass, F&& call);
     template <class F>
     void ForEachComponent(F&& call);
 

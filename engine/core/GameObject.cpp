@@ -10,17 +10,20 @@ GameObject::GameObject(std::string name, SceneManager& scenes)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent()) {
-        if (!t->gameObject().activeSelf_) return false;
-    }
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const Transform* parent = transform_.parent();
+    bool now = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+    if (now == activeInHierarchy_) return;  // then nothing below changed either
+    activeInHierarchy_ = now;
+    for (Transform* child : transform_.children())
+        child->gameObject().RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool wasActive = activeInHierarchy();
     activeSelf_ = active;
+    RefreshActiveInHierarchy();
     OnHierarchyActiveMaybeChanged(wasActive);
 }
 
@@ -57,7 +60,8 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->owner_ = this;
     components_.push_back(std::move(component));
-    componentNumbers_.push_back(scenes_->RegisterComponent(raw));
+    raw->number_ = scenes_->RegisterComponent(raw);
+    componentNumbers_.push_back(raw->number_);
     if (activeInHierarchy() && !destroying_) {
         raw->RunAwake();
         if (raw->enabled_ && activeInHierarchy()) raw->RunEnable();

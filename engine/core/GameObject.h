@@ -35,7 +35,8 @@ public:
     }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Kept up to date on every SetActive and re-parenting, so reading it costs nothing.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     // Destroy was called; the object is removed at the end of the frame.
     bool isDestroying() const { return destroying_; }
@@ -48,6 +49,7 @@ public:
     T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        component->SetCallbacks(ComponentCallbacks::Of<T>());
         T* raw = component.get();
         AddComponent(std::move(component));
         return raw;
@@ -125,9 +127,14 @@ public:
 
     // Called when the parent chain may have changed this object's activeInHierarchy.
     void OnHierarchyActiveMaybeChanged(bool wasActive);
+    // Recomputes the kept activeInHierarchy of this object and, where it changed, of its
+    // descendants. The transform calls it as soon as the parent changes, before any callback
+    // runs, so every callback reads the new hierarchy.
+    void RefreshActiveInHierarchy();
 
 private:
     friend class SceneManager;
+    friend class Component;
     explicit GameObject(std::string name, SceneManager& scenes);
 
     template <class F>
@@ -146,6 +153,7 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // activeSelf_ of this object and of every ancestor
     bool destroying_ = false;
     bool dontDestroyOnLoad_ = false;
     int scene_ = 0;  // build index of the scene the object belongs to

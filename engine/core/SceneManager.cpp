@@ -38,7 +38,9 @@ uint64_t SceneManager::RegisterComponent(Component* component) {
 void SceneManager::ForgetComponent(uint64_t number) {
     auto it = std::lower_bound(componentNumbers_.begin(), componentNumbers_.end(), number);
     if (it != componentNumbers_.end() && *it == number) {
-        componentList_[static_cast<size_t>(it - componentNumbers_.begin())] = nullptr;
+        Component*& entry = componentList_[static_cast<size_t>(it - componentNumbers_.begin())];
+        if (entry) passes_.Leave(*entry);
+        entry = nullptr;
     }
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ComponentPasses.h"
+
 namespace engine {
 
 class Component;
@@ -62,6 +64,11 @@ public:
 
     // Called by GameObject. The number names the component's entry in components().
     uint64_t RegisterComponent(Component* component);
+    // The number the next component will get minus one: every live component has one at most this.
+    uint64_t lastComponentNumber() const { return lastComponentNumber_; }
+    // The frame loop's lists of components with work in each pass.
+    ComponentPasses& passes() { return passes_; }
+    const ComponentPasses& passes() const { return passes_; }
 
 private:
     void FlushDestroyed();
@@ -77,6 +84,7 @@ private:
     // halving, however many components there are.
     std::vector<uint64_t> componentNumbers_;
     uint64_t lastComponentNumber_ = 0;
+    ComponentPasses passes_;
     std::vector<GameObject*> pendingObjects_;
     std::vector<Component*> pendingComponents_;
     struct SceneEntry {

@@ -52,6 +52,7 @@ void Transform::DetachFromParent() {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     if (watchedInSubtree_ > 0) parent_->CountWatched(-watchedInSubtree_);
     parent_ = nullptr;
+    owner_->RefreshActiveInHierarchy();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -67,6 +68,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         parent_->children_.push_back(this);
         if (watchedInSubtree_ > 0) parent_->CountWatched(watchedInSubtree_);
     }
+    owner_->RefreshActiveInHierarchy();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);

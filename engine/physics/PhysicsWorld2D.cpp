@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -172,12 +173,27 @@ struct PhysicsWorld2D::Impl {
         }
     };
 
-    explicit Impl(PhysicsWorld2D& owner_)
-        : owner(owner_), world(ToB2(kDefaultGravity)), collector(raw) {
-        world.SetContactListener(&collector);
-        world.SetContactFilter(&filter);
+    explicit Impl(PhysicsWorld2D& owner_) : owner(owner_), collector(raw) {
+        Renew(ToB2(kDefaultGravity));
+    }
+
+    // A new, empty b2World. Box2D's free lists, proxy ids and contact order remember what came
+    // and went before; a world made afresh whenever it has emptied (between two levels) makes
+    // every attempt at a level start from the same state, so the same line plays the same way.
+    void Renew(b2Vec2 gravity) {
+        world = std::make_unique<b2World>(gravity);
+        world->SetContactListener(&collector);
+        world->SetContactFilter(&filter);
         b2BodyDef def;
-        ground = world.CreateBody(&def);
+        ground = world->CreateBody(&def);
+        used = false;
+    }
+    // Called before a body is made: an emptied world is renewed first.
+    void RenewIfEmptied() {
+        if (used && world->GetBodyCount() == 1 && world->GetJointCount() == 0) {
+            Renew(world->GetGravity());
+        }
+        used = true;
     }
 
     // An object with registered colliders or bodies, and what its colliders were last placed
@@ -260,7 +276,8 @@ struct PhysicsWorld2D::Impl {
 
     PhysicsWorld2D& owner;
     std::vector<RawContact> raw;  // filled by the collector, emptied after each step
-    b2World world;
+    std::unique_ptr<b2World> world;
+    bool used = false;  // a body has been made since the world was new
     ContactCollector collector;
     LayerFilter filter;
     b2Body* ground = nullptr;  // what joints without a connected body hold to
@@ -346,7 +363,7 @@ PhysicsWorld2D* PhysicsWorld2D::Instance() {
 }
 
 Vec2 PhysicsWorld2D::gravity() const {
-    return FromB2(impl_->world.GetGravity());
+    return FromB2(impl_->world->GetGravity());
 }
 
 void PhysicsWorld2D::SetGravity(Vec2 gravity) {
@@ -354,11 +371,11 @@ void PhysicsWorld2D::SetGravity(Vec2 gravity) {
         Log::Error("PhysicsWorld2D::SetGravity: gravity must be finite; unchanged");
         return;
     }
-    impl_->world.SetGravity(ToB2(gravity));
+    impl_->world->SetGravity(ToB2(gravity));
 }
 
 int PhysicsWorld2D::bodyCount() const {
-    return impl_->world.GetBodyCount() - 1;
+    return impl_->world->GetBodyCount() - 1;
 }  // not ground
 
 int PhysicsWorld2D::contactCount() const {
@@ -366,7 +383,7 @@ int PhysicsWorld2D::contactCount() const {
 }
 
 b2World& PhysicsWorld2D::world() {
-    return impl_->world;
+    return *impl_->world;
 }
 
 void PhysicsWorld2D::FixedStep(float dt) {
@@ -374,7 +391,7 @@ void PhysicsWorld2D::FixedStep(float dt) {
     m.Purge();
     SyncTransforms();
     m.BeginMoves(dt);
-    m.world.Step(dt, kVelocityIterations, kPositionIterations);
+    m.world->Step(dt, kVelocityIterations, kPositionIterations);
     m.EndMoves();
     m.WriteBack();
     std::vector<Message> messages = m.CollectMessages();
@@ -594,7 +611,8 @@ bool PhysicsWorld2D::Impl::UpdatePlacement(Transform& t, WatchedObject& w) {
 // --- Bodies ---
 
 void PhysicsWorld2D::Impl::CreateBody(Rigidbody2D& rb) {
-    rb.CreateBody(world);
+    RenewIfEmptied();
+    rb.CreateBody(*world);
     rb.massDirty_ = true;
 }
 
@@ -615,7 +633,7 @@ void PhysicsWorld2D::Impl::DestroyBody(Rigidbody2D& rb) {
         c->fixtures_.clear();
         ClearFixtures(*c);
     }
-    world.DestroyBody(body);
+    world->DestroyBody(body);
     rb.body_ = nullptr;
     rb.hasMoveTarget_ = rb.hasRotateTarget_ = false;
 }
@@ -779,7 +797,8 @@ b2Body* PhysicsWorld2D::Impl::EnsureOwnBody(Collider2D& c) {
     def.type = b2_staticBody;
     def.position = ToB2(p);
     def.angle = angle * kDegToRad;
-    c.ownBody_ = world.CreateBody(&def);
+    RenewIfEmptied();
+    c.ownBody_ = world->CreateBody(&def);
     return c.ownBody_;
 }
 
@@ -799,7 +818,7 @@ void PhysicsWorld2D::Impl::SyncOwnBody(Collider2D& c) {
 void PhysicsWorld2D::Impl::DestroyOwnBody(Collider2D& c) {
     if (!c.ownBody_) return;
     if (c.body_ == c.ownBody_) ClearFixtures(c);
-    world.DestroyBody(c.ownBody_);
+    world->DestroyBody(c.ownBody_);
     c.ownBody_ = nullptr;
 }
 
@@ -858,7 +877,7 @@ void PhysicsWorld2D::Impl::CreateJoint(WheelJoint2D& j, b2Body* bodyA, b2Body* b
     def.localAnchorB = bodyB->GetLocalPoint(ToB2(worldConnected));
     def.localAxisA.Set(std::cos(angle * kDegToRad), std::sin(angle * kDegToRad));
     def.userData.pointer = reinterpret_cast<uintptr_t>(&j);
-    j.joint_ = world.CreateJoint(&def);
+    j.joint_ = world->CreateJoint(&def);
     j.jointBodyA_ = bodyA;
     j.jointBodyB_ = bodyB;
     j.structureDirty_ = false;
@@ -868,7 +887,7 @@ void PhysicsWorld2D::Impl::CreateJoint(WheelJoint2D& j, b2Body* bodyA, b2Body* b
 
 void PhysicsWorld2D::Impl::DestroyJoint(WheelJoint2D& j) {
     if (!j.joint_) return;
-    world.DestroyJoint(j.joint_);
+    world->DestroyJoint(j.joint_);
     j.joint_ = nullptr;
     j.jointBodyA_ = j.jointBodyB_ = nullptr;
 }

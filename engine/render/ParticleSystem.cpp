@@ -10,6 +10,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/SpriteLibrary.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 namespace {
@@ -125,6 +126,28 @@ Vec2 ParticleSystem::EmitterPosition() const {
     return transform().position();
 }
 
+bool ParticleSystem::InCanvas() const {
+    const Transform* parent = transform().parent();
+    return parent && parent->gameObject().GetComponent<RectTransform>() != nullptr;
+}
+
+RenderSpace ParticleSystem::space() const {
+    return InCanvas() ? RenderSpace::InCanvas : RenderSpace::World;
+}
+
+bool ParticleSystem::CanvasView(const RenderContext& ctx, CameraView& out) const {
+    constexpr float kCanvasPixelsPerUnit = 100.0f;
+    const float k = kCanvasPixelsPerUnit * std::fabs(transform().lossyScale().x);
+    if (k < 1e-3f) return false;
+    // The emitter (canvas px, y up) stays where the UI put it; distances from it scale by k.
+    const Vec2 e = EmitterPosition();
+    const Vec2 half{Letterbox::kCanvasWidth * 0.5f, Letterbox::kCanvasHeight * 0.5f};
+    out = ctx.view;
+    out.orthographicSize = half.y / k;
+    out.center = {e.x - (e.x - half.x) / k, e.y - (e.y - half.y) / k};
+    return true;
+}
+
 void ParticleSystem::Spawn(int count) {
     const ParticleSettings& s = settings;
     count = std::min(count, s.maxParticles - particleCount());
@@ -185,7 +208,8 @@ void ParticleSystem::Simulate(float dt) {
     if (emitting_) {
         cycleTime_ += dt;
         emitCarry_ += s.rateOverTime * dt;
-        if (s.rateOverDistance > 0.0f && Engine::TryGet()) {
+        // On a panel the emitter only moves with the UI's tweens, not through the world.
+        if (s.rateOverDistance > 0.0f && Engine::TryGet() && !InCanvas()) {
             Vec2 here = EmitterPosition();
             if (hasLastPosition_)
                 distanceCarry_ += Vec2::Distance(here, lastEmitterPosition_) * s.rateOverDistance;
@@ -232,6 +256,15 @@ void ParticleSystem::Simulate(float dt) {
 
 void ParticleSystem::Draw(RenderContext& ctx) {
     if (particles_.empty()) return;
+    if (InCanvas()) {
+        RenderContext local = ctx;
+        if (!CanvasView(ctx, local.view)) return;
+        return DrawWorld(local);
+    }
+    DrawWorld(ctx);
+}
+
+void ParticleSystem::DrawWorld(RenderContext& ctx) {
     const ParticleSettings& s = settings;
     if (s.look != ParticleLook::Sprite) {
         DrawPass(ctx, ctx.ImageTexture(LookImage(s.look)), Sprite{}, -1);

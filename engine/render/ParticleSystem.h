@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/render/CameraView.h"
 #include "engine/render/ParticleSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
@@ -52,6 +53,10 @@ public:
     };
     const std::vector<Particle>& particles() const { return particles_; }
 
+    // Under a UI object the system is drawn by its canvas, in canvas pixels: one world unit
+    // shows as 100 canvas px times the UI's scale around the emitter, so a trail made for the
+    // world looks the same on a panel (and grows and shrinks with it).
+    RenderSpace space() const override;
     void Draw(RenderContext& ctx) override;
     const char* typeName() const override { return "ParticleSystem"; }
 
@@ -60,10 +65,15 @@ protected:
     void Update() override;
 
 private:
+    void DrawWorld(RenderContext& ctx);
     void Spawn(int count);
     // Queues the particles showing sprite `spriteIndex` (-1: all) with this texture.
     void DrawPass(RenderContext& ctx, uint32_t texture, const Sprite& sprite, int spriteIndex);
     Vec2 EmitterPosition() const;
+    bool InCanvas() const;
+    // The view that maps this system's world units onto the canvas around its emitter; false
+    // while the UI above it has no size (a panel scaled to 0).
+    bool CanvasView(const RenderContext& ctx, CameraView& out) const;
 
     std::vector<Particle> particles_;
     bool playing_ = false;

@@ -6,9 +6,10 @@ namespace engine {
 
 struct RenderContext;
 
-// Which pass a renderer draws in: the world through the main camera, or the UI canvas
-// (reference-canvas pixels) after the whole world.
-enum class RenderSpace { World, Canvas };
+// Which pass a renderer draws in: the world through the main camera, the UI canvas
+// (reference-canvas pixels) after the whole world, or inside a canvas's hierarchy, drawn by
+// that canvas in its place among the UI (an effect shown on a panel).
+enum class RenderSpace { World, Canvas, InCanvas };
 
 // Base of every component that draws. Renderer2D finds the active, enabled ones each frame and
 // asks each to submit its geometry; a disabled renderer draws nothing.

@@ -57,7 +57,9 @@ void Renderer2D::DrawFrame(RenderBackend& target) {
         for (size_t i = 0; i < count; ++i) {
             auto* r = dynamic_cast<Renderer*>(components[i]);
             if (!r || !r->isActiveAndEnabled()) continue;
-            if (r->space() == RenderSpace::Canvas) {
+            const RenderSpace space = r->space();
+            if (space == RenderSpace::InCanvas) continue;
+            if (space == RenderSpace::Canvas) {
                 canvas.push_back(r);
                 continue;
             }

@@ -87,6 +87,9 @@ void Canvas::DrawNode(RenderContext& ctx, GameObject& object, UiDrawState state,
     for (Graphic* graphic : object.GetComponents<Graphic>()) {
         if (graphic->enabled()) graphic->DrawGraphic(ctx, state);
     }
+    for (Renderer* renderer : object.GetComponents<Renderer>()) {
+        if (renderer->enabled() && renderer->space() == RenderSpace::InCanvas) renderer->Draw(ctx);
+    }
     auto* rect = object.GetComponent<RectTransform>();
     if (rect && EnabledHere(object.GetComponent<RectMask>()))
         state.clip = Intersect(state.clip, rect->ScreenBounds());

@@ -112,16 +112,19 @@ TEST_F(AdPlacementsDriverTest, AWinShowsTheBannerUntilTheNextLevel) {
         {"cmd", "stroke"}, {"points", {{-2.6, -1.85}, {2.6, -1.85}}}, {"seconds", 0.5}};
     driver.Send(solution);
     ASSERT_EQ(Until("WIN", 15)["met"], true);
+    // The banner comes up once the win panel has grown (1 s, then 0.5 s).
+    Advance(1.3);
+    EXPECT_TRUE(bannerOps().empty());
+    Advance(0.4);
     std::vector<std::string> ops = bannerOps();
     ASSERT_FALSE(ops.empty());
     EXPECT_EQ(ops.front(), "create");
     EXPECT_EQ(std::count(ops.begin(), ops.end(), "hide"), 0);
-    Advance(1);
-    // A tap anywhere goes on to the next level and takes the banner away.
-    driver.Send({{"cmd", "press"}, {"x", 540}, {"y", 960}, {"space", "screen"}});
-    driver.Send({{"cmd", "release"}});
+    Advance(2);
+    // Declining takes the coins; the panel closes, the next level comes and the banner goes.
+    ASSERT_EQ(Tap("declineButton")["ok"], true);
     driver.Send({{"cmd", "frames"}, {"n", 5}});
-    ASSERT_EQ(Until("WAITDRAW")["met"], true);
+    ASSERT_EQ(Until("WAITDRAW", 30)["met"], true);
     EXPECT_EQ(State()["level"], 2);
     ops = bannerOps();
     EXPECT_EQ(ops.back(), "hide");

@@ -117,6 +117,7 @@ TEST_F(SpawnPointTest, EachKindAndDirectionSpawnsItsTemplate) {
         {R"(, "carType": "GREENCAR", "carDirection": "REVERTED")", "car_green",
          CarController::CarType::DESTROYER, false, false},
     };
+    PlayerPrefs::SetInt(SaveKeys::kCurrentSmoke, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fields);
         SpawnPoint* point = Point(c.fields);
@@ -134,6 +135,15 @@ TEST_F(SpawnPointTest, EachKindAndDirectionSpawnsItsTemplate) {
     for (const auto& line : engine::Log::History()) {
         EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
     }
+}
+
+TEST_F(SpawnPointTest, TheFirstTrailIsNoTrail) {
+    PlayerPrefs::SetInt(SaveKeys::kCurrentSmoke, 0);
+    SpawnPoint* point = Point("");
+    point->SpawnCurrentCar(goal_);
+    ASSERT_TRUE(point->currentCars);
+    EXPECT_FALSE(point->currentCars->GetComponent<CarController>()->currentSmokeGO);
+    EXPECT_FALSE(Logged("SpawnSmoke: smoke_0"));
 }
 
 TEST_F(SpawnPointTest, ASavedCarOutsideTheCatalogueFallsBackToTheFirstCar) {

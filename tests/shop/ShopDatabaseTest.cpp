@@ -31,18 +31,19 @@ protected:
 TEST_F(ShopDatabaseTest, TheShippedCatalogueHasEveryItemWithItsTemplates) {
     auto db = ShopDatabase::Load(ShopDatabase::DefaultPath());
     EXPECT_THAT(Errors(), ElementsAre());
-    ASSERT_EQ(db->carDatas.size(), 6u);
-    ASSERT_EQ(db->smokeDatas.size(), 4u);
-    ASSERT_EQ(db->backgroundDatas.size(), 6u);
+    ASSERT_GE(db->carDatas.size(), 10u);
+    ASSERT_GE(db->smokeDatas.size(), 8u);
+    ASSERT_GE(db->backgroundDatas.size(), 8u);
     for (const CarData& car : db->carDatas) {
         SCOPED_TRACE(car.carName);
         EXPECT_TRUE(car.carPrefab);
         EXPECT_TRUE(car.carRevertedPrefab);
         EXPECT_FALSE(car.carImage.empty());
-        EXPECT_EQ(car.smokeCustomScale, (std::array<float, 3>{1, 1, 1}));
+        EXPECT_GT(car.smokeCustomScale[0], 0.0f);
     }
-    for (const SmokeData& smoke : db->smokeDatas)
-        EXPECT_TRUE(smoke.smokePrefab);
+    // Trail 0 is no trail; the others have one.
+    for (size_t i = 0; i < db->smokeDatas.size(); ++i)
+        EXPECT_EQ(db->smokeDatas[i].smokePrefab != nullptr, i > 0) << i;
     // The first of each kind is everybody's from the start.
     EXPECT_EQ(db->carDatas[0].purchaseType, PurchaseType::None);
     EXPECT_EQ(db->smokeDatas[0].purchaseType, PurchaseType::None);

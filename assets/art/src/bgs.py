@@ -1,4 +1,5 @@
-"""Backgrounds: six themes, two layers each, 10.8 x 19.2 m, horizontally tileable."""
+"""Backgrounds: eight themes, two layers each, 10.8 x 19.2 m, horizontally tileable, and a
+shop preview card of each."""
 import math
 import random
 from common import *
@@ -361,6 +362,196 @@ def candy():
     layer("bg_candy_l2", b)
 
 
+def snow_pine(x, ground, h, col="#2f7a5a", snow="#ffffff", shade="#d6e8f7"):
+    """A pine under snow: the tree, then a snow cap on each tier."""
+    w = h * 0.42
+    s = rect(x - h * 0.04, ground - h * 0.2, h * 0.08, h * 0.25 + 40, 'fill="#6a4a3a"')
+    tiers = 3
+    for i in range(tiers):
+        top = ground - h + h * 0.28 * i
+        ww = w * (0.5 + 0.5 * (i + 1) / tiers)
+        bot = top + h * 0.42
+        s += path(rounded_poly_path([(x, top), (x + ww, bot), (x - ww, bot)], 8), 'fill="%s"' % col)
+        s += path("M%s,%s Q%s,%s %s,%s Q%s,%s %s,%s Q%s,%s %s,%s Z" % (
+            f(x), f(top + 2), f(x + ww * 0.45), f(top + h * 0.18), f(x + ww * 0.62), f(top + h * 0.24),
+            f(x), f(top + h * 0.15), f(x - ww * 0.62), f(top + h * 0.24), f(x - ww * 0.45), f(top + h * 0.18),
+            f(x), f(top + 2)), 'fill="%s"' % snow)
+        s += path("M%s,%s Q%s,%s %s,%s" % (f(x - ww * 0.62), f(bot - 2), f(x), f(bot - h * 0.06), f(x + ww * 0.62), f(bot - 2)),
+                  'fill="none" stroke="%s" stroke-width="10" stroke-linecap="round"' % snow)
+        s += path("M%s,%s L%s,%s" % (f(x - ww * 0.5), f(bot + 3), f(x + ww * 0.5), f(bot + 3)),
+                  'fill="none" stroke="%s" stroke-width="5" stroke-linecap="round" opacity="0.7"' % shade)
+    return s
+
+
+def snow():
+    d = (lin("sky", [(0, "#7cc4f5"), (0.45, "#c3e6ff"), (0.7, "#f4f8ff")]) +
+         rad("sun", [(0, "#ffffff"), (0.6, "#fffbe0"), (1, "#ffe8a8")], 0.45, 0.4, 0.6))
+    b = rect(0, 0, W, H, 'fill="url(#sky)"') + sun(250, 360, 80, glow="#fff6dc")
+    b += cloud(760, 430, 1.0, "#ffffff", "#dcecfa") + wrap(cloud, 40, 110, 800, 0.75, "#ffffff", "#dcecfa")
+    rnd = random.Random(21)
+    for _ in range(60):
+        x, y = rnd.uniform(10, 1070), rnd.uniform(30, 1200)
+        b += circle(x, y, rnd.uniform(3, 7), 'fill="#ffffff" opacity="%s"' % f(rnd.uniform(0.5, 0.95)))
+    # icy mountains with snow caps
+    peaks = [(60, 300), (300, 420), (560, 330), (800, 450), (1020, 310)]
+    base = 1300
+    pts_ = [(-10, base - 120)]
+    for i, (px, ph) in enumerate(peaks):
+        pts_.append((px, base - ph))
+        nx = peaks[i + 1][0] if i + 1 < len(peaks) else W + 60
+        pts_.append(((px + nx) / 2.0, base - 150))
+    shape = "M-10,%s " % base + " ".join("L%s,%s" % (f(x), f(y)) for x, y in pts_) + " L%s,%s L-10,%s Z" % (W + 10, H, H)
+    b += path(shape, 'fill="#9cc3e6" stroke="#9cc3e6" stroke-width="14" stroke-linejoin="round"')
+    for i, (px, ph) in enumerate(peaks):
+        top = base - ph
+        dy = (ph - 150) * 0.42
+        b += path(rounded_poly_path([(px, top), (px + dy * 0.95, top + dy), (px + dy * 0.45, top + dy * 0.82),
+                                     (px + dy * 0.1, top + dy * 1.05), (px - dy * 0.35, top + dy * 0.8),
+                                     (px - dy * 0.9, top + dy)], 5), 'fill="#ffffff"')
+        b += poly([(px, top), (px + dy * 0.95, top + dy), (px + dy * 0.45, top + dy * 0.82)], 'fill="#d8e8f8" opacity="0.9"')
+    r1, _ = ridge(1380, [(40, 2, 0.9), (24, 3, 2.6), (10, 7, 0.5)], "#dcecfb", rim="#ffffff", rim_w=10)
+    r2, y2 = ridge(1500, [(46, 1, 1.7), (26, 3, 0.1), (12, 5, 2.2)], "#eef6ff", rim="#ffffff", rim_w=10)
+    b += r1
+    for x in range(50, 1080, 120):
+        b += snow_pine(x, y2(x) + 10, 90 + (x * 37) % 50, "#6aa7a0", "#f4faff", "#c9def2")
+    b += r2
+    layer("bg_snow_l1", b, d)
+    # near: a snowy bank with pines, a cabin and a snowman
+    rg, y = ridge(1680, [(30, 1, 0.4), (20, 3, 1.9), (9, 6, 0.8)], "#ffffff", rim="#e2effc", rim_w=8)
+    b = ""
+    for x, h in ((70, 360), (260, 260), (840, 400), (1000, 280)):
+        b += wrap(lambda xx, hh: snow_pine(xx, y(xx) + 16, hh), x, 110, h)
+    cx = 560
+    g = y(cx) + 14
+    b += rect(cx - 90, g - 130, 180, 150, 'fill="#a8643a"') + "".join(
+        rect(cx - 90, g - 130 + i * 26, 180, 4, 'fill="#8a4e2c" opacity="0.8"') for i in range(1, 6))
+    b += rect(cx - 34, g - 96, 44, 40, 'fill="#ffd86a"', r=4) + rect(cx - 14, g - 96, 4, 40, 'fill="#8a4e2c"') + \
+        rect(cx - 34, g - 78, 44, 4, 'fill="#8a4e2c"') + rect(cx + 30, g - 80, 40, 80, 'fill="#7a4526"', r=6)
+    b += rect(cx + 40, g - 210, 26, 70, 'fill="#8a8fa0"') + rect(cx + 36, g - 216, 34, 12, 'fill="#ffffff"', r=6)
+    b += path("M%s,%s L%s,%s L%s,%s Z" % (cx - 120, g - 120, cx, g - 210, cx + 120, g - 120), 'fill="#7a3f2a"')
+    b += path("M%s,%s Q%s,%s %s,%s Q%s,%s %s,%s Z" % (cx - 126, g - 116, cx, g - 236, cx + 126, g - 116, cx, g - 140, cx - 126, g - 116),
+              'fill="#ffffff"')
+    for i in range(6):
+        b += circle(cx + 52 + i * 10, g - 236 - i * 26, 14 + i * 4, 'fill="#ffffff" opacity="%s"' % f(0.55 - i * 0.08))
+    sx = 390
+    sg = y(sx) + 40
+    ball = 'fill="url(#ball)" stroke="#bcd6ee" stroke-width="6"'
+    b += circle(sx, sg - 60, 60, ball) + circle(sx, sg - 150, 44, ball) + circle(sx, sg - 214, 32, ball)
+    b += circle(sx - 10, sg - 220, 4.5, 'fill="#2b2340"') + circle(sx + 12, sg - 220, 4.5, 'fill="#2b2340"')
+    b += poly([(sx, sg - 210), (sx + 36, sg - 204), (sx, sg - 199)], 'fill="#ff8c24"')
+    b += rect(sx - 36, sg - 190, 72, 15, 'fill="#f2463f"', r=7) + rect(sx + 10, sg - 186, 15, 50, 'fill="#f2463f"', r=6)
+    b += rect(sx - 28, sg - 272, 56, 30, 'fill="#2f3a6a"', r=4) + rect(sx - 42, sg - 246, 84, 11, 'fill="#2f3a6a"', r=4)
+    for k in range(3):
+        b += circle(sx, sg - 164 + k * 24, 5.5, 'fill="#2b2340"')
+    b += path("M%s,%s L%s,%s L%s,%s" % (sx - 40, sg - 152, sx - 94, sg - 192, sx - 108, sg - 212), 'fill="none" stroke="#6a4a3a" stroke-width="7" stroke-linecap="round"')
+    b += path("M%s,%s L%s,%s" % (sx + 40, sg - 152, sx + 96, sg - 188), 'fill="none" stroke="#6a4a3a" stroke-width="7" stroke-linecap="round"')
+    b += rg
+    rnd = random.Random(23)
+    for _ in range(24):
+        x = rnd.uniform(10, 1070)
+        b += ellipse(x, y(x) + rnd.uniform(50, 220), rnd.uniform(18, 40), 6, 'fill="#d6e8f7" opacity="0.8"')
+    layer("bg_snow_l2", b, rad("ball", [(0, "#ffffff"), (0.7, "#f4f9ff"), (1, "#dceaf8")], 0.4, 0.35, 0.7))
+
+
+def cactus(x, ground, h, col="#3fa34a", dark="#2f8a3f", arms=((0.45, 1), (0.62, -1))):
+    w = h * 0.16
+    s = rect(x - w / 2, ground - h, w, h + 40, 'fill="%s"' % col, r=w / 2)
+    for at, side in arms:
+        ay = ground - h * at
+        ax = x + side * w * 1.6
+        s += path("M%s,%s L%s,%s Q%s,%s %s,%s L%s,%s" % (f(x), f(ay), f(ax - side * w * 0.5), f(ay), f(ax), f(ay), f(ax), f(ay - w * 0.5),
+                                                      f(ax), f(ay - h * 0.22)),
+                  'fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round" stroke-linejoin="round"' % (col, f(w * 0.85)))
+    s += rect(x - w * 0.1, ground - h + w * 0.4, w * 0.2, h - w * 0.4, 'fill="%s" opacity="0.55"' % dark, r=w * 0.1)
+    s += rect(x - w * 0.38, ground - h + w * 0.35, w * 0.14, h * 0.5, 'fill="#ffffff" opacity="0.18"', r=w * 0.07)
+    return s
+
+
+def desert():
+    d = (lin("sky", [(0, "#3fa9f5"), (0.42, "#9fd8f7"), (0.62, "#ffe3a8"), (0.7, "#ffc98a")]) +
+         rad("sun", [(0, "#ffffff"), (0.5, "#fff3a0"), (1, "#ffc23f")], 0.45, 0.4, 0.6))
+    b = rect(0, 0, W, H, 'fill="url(#sky)"') + sun(780, 420, 110, glow="#fff0b0")
+    b += cloud(240, 360, 0.9) + wrap(cloud, 1000, 110, 700, 0.6, "#ffffff", "#d8eefc", 0.9)
+    # mesas: flat-topped, striped buttes
+    def mesa(x0, x1, top, base, col, band):
+        s = path("M%s,%s L%s,%s Q%s,%s %s,%s L%s,%s Q%s,%s %s,%s L%s,%s Z" % (
+            f(x0 - 60), f(base), f(x0), f(top + 40), f(x0 + 4), f(top), f(x0 + 30), f(top), f(x1 - 30), f(top),
+            f(x1 - 4), f(top), f(x1), f(top + 40), f(x1 + 60), f(base)), 'fill="%s"' % col)
+        for k in range(1, 4):
+            yy = top + 40 + (base - top - 40) * k / 4.0
+            spread = 60.0 * (yy - top - 40) / (base - top - 40)
+            spread2 = 60.0 * (yy + 14 - top - 40) / (base - top - 40)
+            s += poly([(x0 - spread, yy), (x1 + spread, yy), (x1 + spread2, yy + 14), (x0 - spread2, yy + 14)],
+                      'fill="%s" opacity="0.55"' % band)
+        return s
+    b += mesa(-80, 260, 1040, 1360, "#e49a6a", "#c9744a") + mesa(380, 560, 980, 1360, "#dc8a5c", "#bf6a44")
+    b += mesa(760, 1160, 1080, 1360, "#e49a6a", "#c9744a") + mesa(760 - W, 1160 - W, 1080, 1360, "#e49a6a", "#c9744a")
+    r1, _ = ridge(1360, [(30, 2, 0.4), (18, 3, 1.9), (8, 6, 0.3)], "#f2c27a", rim="#ffdca0", rim_w=8)
+    r2, y2 = ridge(1500, [(40, 1, 2.4), (24, 3, 1.0)], "#f0b462", rim="#ffd28a", rim_w=8)
+    b += r1
+    for x in (150, 470, 900):
+        b += cactus(x, y2(x) + 20, 110, "#6aa860", "#4f8a4a", ((0.5, 1),))
+    b += r2
+    layer("bg_desert_l1", b, d)
+    rg, y = ridge(1690, [(28, 1, 1.2), (18, 3, 0.2), (8, 7, 2.0)], "#f7c774", rim="#ffe2a8", rim_w=10)
+    b = ""
+    for x, h, arms in ((110, 380, ((0.45, 1), (0.62, -1))), (640, 300, ((0.5, -1),)), (940, 420, ((0.4, -1), (0.58, 1)))):
+        b += wrap(lambda xx, hh, aa: cactus(xx, y(xx) + 20, hh, arms=aa), x, 90, h, arms)
+    for x, r in ((330, 46), (420, 30), (800, 38)):
+        g = y(x) + 22
+        b += path("M%s,%s Q%s,%s %s,%s Q%s,%s %s,%s Z" % (x - r * 1.4, g, x - r, g - r * 1.3, x, g - r * 1.2, x + r * 1.4, g - r * 0.6, x + r * 1.5, g),
+                  'fill="#b9876a"') + path("M%s,%s Q%s,%s %s,%s" % (x - r, g - r * 0.9, x - r * 0.4, g - r * 1.2, x + r * 0.2, g - r * 1.1),
+                                           'fill="none" stroke="#e0b08a" stroke-width="8" stroke-linecap="round"')
+    bx = 520
+    g = y(bx) + 18
+    b += ellipse(bx, g - 34, 40, 38, 'fill="#5fb05a"') + "".join(
+        path("M%s,%s Q%s,%s %s,%s" % (bx + dx, g - 70, bx + dx * 1.3, g - 34, bx + dx, g), 'fill="none" stroke="#3f8a44" stroke-width="5"')
+        for dx in (-22, 0, 22))
+    for k in range(5):
+        a = math.radians(k * 72 - 90)
+        b += ellipse(bx + 9 * math.cos(a), g - 76 + 9 * math.sin(a), 8, 8, 'fill="#ff6fae"')
+    b += circle(bx, g - 76, 6, 'fill="#ffd23f"')
+    b += rg
+    rnd = random.Random(31)
+    for _ in range(30):
+        x = rnd.uniform(10, 1070)
+        b += ellipse(x, y(x) + rnd.uniform(50, 230), rnd.uniform(10, 26), 5, 'fill="#e0a85a" opacity="0.7"')
+    layer("bg_desert_l2", b)
+
+
+def _parts(name):
+    import re
+    text = open(os.path.join(ROOT, "backgrounds/%s.svg" % name)).read()
+    inner_ = re.search(r"<svg[^>]*>(.*)</svg>", text, re.S).group(1)
+    d = re.search(r"<defs>(.*?)</defs>", inner_, re.S)
+    defs, body = (d.group(1), inner_[d.end():]) if d else ("", inner_)
+    def pre(t, p):
+        t = re.sub(r'id="([^"]+)"', lambda m: 'id="%s%s"' % (p, m.group(1)), t)
+        return re.sub(r"url\(#([^)]+)\)", lambda m: "url(#%s%s)" % (p, m.group(1)), t)
+    return pre(defs, name + "_"), pre(body, name + "_")
+
+
+THEMES = ["meadow", "sunset", "city", "night", "beach", "candy", "snow", "desert"]
+CARD_TOP = 480   # the card shows the lower three quarters of the picture: skyline and ground
+CARD_W, CARD_H = W, H - CARD_TOP
+
+
+def make_previews():
+    """The shop button and reward card of each theme: both layers, cut to a rounded card with the
+    ink outline of the UI (8 px on a 240 px card)."""
+    ol = 8 * CARD_W / 240.0
+    rr = 30 * CARD_W / 240.0
+    for theme in THEMES:
+        d1, b1 = _parts("bg_%s_l1" % theme)
+        d2, b2 = _parts("bg_%s_l2" % theme)
+        clip = '<clipPath id="card">%s</clipPath>' % rect(ol / 2, ol / 2, CARD_W - ol, CARD_H - ol, "", r=rr)
+        body = ('<g clip-path="url(#card)"><g transform="translate(0,-%s)">%s%s</g>' % (CARD_TOP, b1, b2) +
+                rect(0, 0, CARD_W, CARD_H * 0.12, 'fill="#ffffff" opacity="0.12"') + "</g>" +
+                rect(ol / 2, ol / 2, CARD_W - ol, CARD_H - ol, stroke(ol), r=rr))
+        write("bg_%s_preview" % theme, "backgrounds/bg_%s_preview.svg" % theme, CARD_W, CARD_H, body,
+              d1 + d2 + clip, size=[240, int(round(240.0 * CARD_H / CARD_W))], ui=True)
+
+
 def make_all():
     meadow()
     sunset()
@@ -368,3 +559,6 @@ def make_all():
     night()
     beach()
     candy()
+    snow()
+    desert()
+    make_previews()

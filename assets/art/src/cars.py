@@ -126,12 +126,12 @@ def make_cars():
     car("car_3", ("#a5f07a", "#4fc34b", "#23823a"),
         "M20,90 Q14,90 14,82 L14,40 Q14,34 20,34 L40,34 L40,14 Q40,8 48,8 L124,8 Q132,8 135,14 L148,36 L206,40 Q216,42 216,52 L216,82 Q216,90 208,90",
         ["M48,20 L84,20 L84,36 L48,36 Z", "M92,20 L124,20 L134,36 L92,36 Z"],
-        back=56, front=166,
+        back=54, front=166,
         clipped=rect(38, 6, 100, 12, 'fill="#e9d3a0"') + rect(38, 15, 100, 3, 'fill="#b79b63"'),
         over=(inner("M88,38 L88,78") + handle(70, 44) + handle(100, 44) +
               circle(206, 50, 5.5, outlined("#fff3a0", 3)) + circle(205, 48.5, 2, 'fill="#ffffff"') +
               "".join(rect(200 + i * 4.5, 60, 2.5, 12, 'fill="%s" opacity="0.6"' % INK, r=1) for i in range(3)) +
-              flare(56) +
+              flare(54) +
               flare(166) +
               circle(13, 56, 13, outlined("#3b3548", 4.5)) + circle(13, 56, 6, outlined("#c9cfdc", 3)) +
               glare(56, 33, 66, 23) + glare(106, 33, 112, 23, 4) + bumper(196, 77, 24, 11) +
@@ -156,13 +156,87 @@ def make_cars():
         "M10,90 Q4,90 4,82 L4,14 Q4,4 14,4 L150,4 Q162,4 168,14 L188,42 L206,46 Q216,48 216,58 L216,82 Q216,90 208,90",
         ["M16,14 L54,14 L54,36 L16,36 Z", "M62,14 L100,14 L100,36 L62,36 Z", "M108,14 L140,14 L140,36 L108,36 Z",
          "M148,14 L158,14 Q163,14 166,19 L180,40 L148,40 Z"],
-        back=54, front=164,
+        back=54, front=166,
         clipped=rect(0, 50, 220, 8, 'fill="#ffffff" opacity="0.9"') + rect(0, 60, 220, 3, 'fill="#ffffff" opacity="0.9"'),
         over=(inner("M104,8 L104,80", op=0.7) + inner("M144,40 L144,80") + handle(88, 42) + handle(128, 42) +
               headlight(209, 56) + taillight(3, 40, 7, 14) + glare(26, 32, 36, 17) + glare(74, 32, 84, 17) +
               glare(118, 32, 126, 18, 4) + glare(156, 36, 160, 22, 3.5) + bumper(192, 75, 28) + bumper(0, 75, 22) +
               rect(20, 0.5, 110, 5, outlined("#6b5f80", 3), r=2.5)),
         roof_hl="M14,8 L150,8")
+    # 6: police cruiser, white doors over a navy skirt, light bar and a gold star
+    bar = (rect(78, 6, 48, 7, outlined("#3a3150", 3.5), r=3) +
+           path("M81,8 Q81,2 91.5,2 Q101,2 101,8 Z", outlined("url(#sirenR)", 3)) +
+           path("M103,8 Q103,2 113,2 Q123,2 123,8 Z", outlined("url(#sirenB)", 3)) +
+           ellipse(89, 4.2, 2.5, 1.2, 'fill="#ffffff" opacity="0.8"') + ellipse(108, 4.2, 2.5, 1.2, 'fill="#ffffff" opacity="0.8"'))
+    car("car_6", ("#ffffff", "#eef1f7", "#b8c0d2"),
+        "M10,90 Q4,90 4,82 L4,50 Q4,42 14,42 L46,40 L64,16 Q68,11 76,11 L128,11 Q136,11 140,17 L160,40 L204,44 Q216,46 216,60 L216,82 Q216,90 208,90",
+        ["M56,38 L70,20 Q72,17 77,17 L100,17 L100,38 Z", "M108,17 L126,17 Q132,17 135,21 L150,38 L108,38 Z"],
+        under=bar,
+        defs_extra=(lin("sirenR", [(0, "#ffb0a8"), (1, "#f2463f")]) + lin("sirenB", [(0, "#a8d8ff"), (1, "#2f8cf0")]) +
+                    lin("navy", [(0, "#4a5a9a"), (1, "#1e2a5e")]) + lin("badge", [(0, "#fff3a0"), (1, "#ffb21a")])),
+        clipped=(rect(0, 58, 220, 40, 'fill="url(#navy)"') + rect(0, 56, 220, 3.5, 'fill="%s"' % INK) +
+                 rect(0, 4, 60, 34, 'fill="url(#navy)"') + rect(148, 4, 80, 36, 'fill="url(#navy)"') +
+                 rect(0, 38, 220, 3, 'fill="%s" opacity="0.5"' % INK)),
+        over=(inner("M104,40 L104,80") + handle(84, 45) + handle(118, 45) +
+              poly(star_points(117, 60, 8.5, 3.8), outlined("url(#badge)", 2.5)) +
+              headlight(209, 52) + taillight(3, 46) + glare(74, 33, 84, 22) + glare(122, 34, 128, 23, 4) +
+              bumper(192, 75, 28) + bumper(0, 75, 22)),
+        roof_hl="M78,15 L126,15", belt=50)
+    # 7: pink ice-cream van with a striped awning over the serving hatch and a cone on the roof
+    awning = []
+    for i in range(7):
+        x = 20 + i * 11
+        awning.append(path("M%s,24 L%s,24 L%s,31 Q%s,36 %s,31 Z" % (x, x + 11, x + 11, x + 5.5, x),
+                           'fill="%s" stroke="%s" stroke-width="2.5" stroke-linejoin="round"' % (
+                               "#ffffff" if i % 2 else "#ff4b8e", INK)))
+    # the roof sign: a cone stuck into the roof with its scoop and cherry on top
+    cone = (path("M46,12 L64,12 L55,27 Z", outlined("url(#waffle)", 3.5)) +
+            path("M50,16 L60,16 M52.5,21 L57.5,21", stroke(2, "#b4772a")) +
+            path("M45,13 Q44,3 55,3 Q66,3 65,13 Q60,10 55,13 Q50,10 45,13 Z", outlined("url(#scoop)", 3.5)) +
+            ellipse(51, 6.5, 3, 1.8, 'fill="#ffffff" opacity="0.8"') + circle(60, 3, 2.4, outlined("#f2463f", 2)))
+    car("car_7", ("#ffd0e8", "#ff8cc6", "#e0508f"),
+        "M10,90 Q4,90 4,82 L4,26 Q4,16 14,16 L144,16 Q154,16 158,24 L176,46 L204,50 Q216,52 216,64 L216,82 Q216,90 208,90",
+        ["M24,30 L94,30 L94,52 L24,52 Z", "M134,24 L150,24 Q154,24 156,28 L168,46 L134,46 Z"],
+        defs_extra=(lin("waffle", [(0, "#ffd98a"), (1, "#d9963a")]) + lin("scoop", [(0, "#d6fff0"), (1, "#5fe0b0")]) +
+                    lin("mint", [(0, "#c8fff0"), (1, "#5fd6b0")])),
+        clipped=(rect(0, 62, 220, 12, 'fill="url(#mint)"') + rect(0, 62, 220, 2.5, 'fill="#ffffff" opacity="0.8"') +
+                 "".join(circle(110 + i * 14, 68, 2.2, 'fill="#ffffff" opacity="0.9"') for i in range(3))),
+        over=('<g transform="translate(62,0)">%s</g>' % cone + rect(20, 54, 78, 5, outlined("#f4f0ff", 3), r=2) + "".join(awning) +
+              inner("M126,48 L126,80") + handle(132, 52) + headlight(209, 58) + taillight(3, 44, 7, 14) +
+              glare(38, 48, 48, 33) + glare(70, 48, 78, 36, 4) + glare(144, 42, 148, 29, 3.5) +
+              bumper(192, 76, 28) + bumper(0, 76, 22)),
+        roof_hl="M14,20 L144,20", belt=60)
+    # 8: teal beach bug with round windows and a surfboard on the roof
+    board = (rect(70, 9, 6, 9, 'fill="%s"' % INK, r=1.5) + rect(132, 9, 6, 9, 'fill="%s"' % INK, r=1.5) +
+             path("M26,7 Q30,2 110,2.5 Q176,3 188,7 Q176,11.5 110,12 Q30,12.5 26,7 Z", outlined("url(#board)", 3.5)) +
+             path("M40,7.2 L176,7.2", stroke(2.5, "#ff5a4a")) + path("M50,4.6 Q90,4 130,4.6", stroke(2, "#ffffff") + ' opacity="0.8"'))
+    car("car_8", ("#a8fff0", "#2ec4b6", "#137a82"),
+        "M10,90 Q4,90 4,80 L4,62 Q4,50 18,46 Q34,14 100,14 Q156,14 182,44 L204,50 Q216,54 216,68 L216,82 Q216,90 208,90",
+        ["M42,44 Q56,22 96,21 L96,44 Z", "M104,21 Q140,22 162,44 L104,44 Z"],
+        under=board,
+        defs_extra=lin("board", [(0, "#fff6c0"), (1, "#ffb84a")]),
+        clipped=(circle(104, 66, 14, 'fill="#ffffff" opacity="0.9"') + circle(104, 66, 9.5, 'fill="#ff8c24"') +
+                 path("M0,58 Q110,50 220,58", stroke(3.5, "#ffffff") + ' opacity="0.55"')),
+        over=(inner("M100,46 L100,80", op=0.7) + handle(80, 50) + handle(120, 50) +
+              circle(205, 58, 7, outlined("#fff3a0", 3)) + circle(203.5, 56, 2.6, 'fill="#ffffff"') +
+              taillight(3, 58, 7, 10) + glare(62, 40, 72, 27) + glare(124, 40, 130, 28, 4) +
+              bumper(192, 76, 28) + bumper(0, 76, 22)),
+        roof_hl="M60,20 Q80,17 100,17 Q126,17 144,22", belt=56)
+    # 9: golden cruiser with tail fins, chrome trim and a crown on the door
+    fin = path("M4,46 L4,30 Q4,26 9,27 L40,40 Z", outlined("url(#body)", 4.5))
+    crown = poly([(110, 62), (110, 52), (115, 56), (120, 49), (125, 56), (130, 52), (130, 62)], outlined("#fff6d0", 2.5))
+    car("car_9", ("#fff4b0", "#ffd23f", "#c98a0c"),
+        "M10,90 Q4,90 4,82 L4,48 Q4,42 12,42 L52,38 L72,16 Q76,12 84,12 L126,12 Q134,12 138,18 L154,38 L206,44 Q216,46 216,58 L216,82 Q216,90 208,90",
+        ["M62,36 L76,20 Q79,18 84,18 L102,18 L102,36 Z", "M110,18 L125,18 Q130,18 133,22 L146,36 L110,36 Z"],
+        under=fin,
+        clipped=(rect(0, 54, 220, 5, 'fill="url(#bump)"') + rect(0, 54, 220, 1.5, 'fill="#ffffff"') +
+                 rect(0, 59, 220, 1.8, 'fill="%s" opacity="0.45"' % INK)),
+        over=(path("M4,46 L36,40", stroke(3, "#ffffff") + ' opacity="0.7"') + inner("M106,38 L106,78") +
+              handle(84, 44) + handle(114, 41) + crown + circle(120, 57, 1.8, 'fill="#f2463f"') +
+              rect(204, 54, 10, 16, outlined("url(#bump)", 3), r=2) + path("M207,57 L207,67 M211,57 L211,67", stroke(1.8, INK_SOFT)) +
+              headlight(206, 48, 5, 5) + taillight(3, 50, 6, 9) + path("M192,43 L200,35 L203,44 Z", outlined("url(#bump)", 2.5)) +
+              glare(72, 33, 82, 23) + glare(122, 33, 128, 23, 4) + bumper(190, 75, 30) + bumper(0, 75, 24)),
+        roof_hl="M84,16 L124,16", belt=60)
     # enemy: mean green ram car with angry eyes and a spiked ram
     eye = []
     for ex, lid in ((82, "M70,14 L96,25 L96,10 L70,10 Z"), (118, "M104,25 L132,14 L132,10 L104,10 Z")):
@@ -233,3 +307,80 @@ def make_wheels():
     s += [circle(32, 32, 7, outlined("url(#rim)", 3)), circle(32, 32, 2.2, 'fill="%s"' % INK),
           circle(32, 32, 29, stroke(OL)), hl]
     write("wheel_2", "cars/wheel_2.svg", 64, 64, "".join(s), tyre + rim2)
+    # wheel_3: whitewall tyre with a candy-pink hub cap
+    rim3 = rad("rim", [(0, "#ffe0f0"), (0.55, "#ff8cc6"), (1, "#c43a7f")], cx=0.4, cy=0.35, r=0.7)
+    s = [circle(32, 32, 29, 'fill="url(#tyre)"'), circle(32, 32, 21, outlined("#f4f6fb", 2.5)),
+         circle(32, 32, 15, outlined("url(#rim)", 3))]
+    for i in range(4):
+        s.append('<path d="M32,20 L32,27" transform="rotate(%s 32 32)" %s/>' % (f(i * 90 + 45), stroke(3, "#ffffff")))
+    s += [circle(32, 32, 5, outlined("#ffffff", 2.5)), circle(32, 32, 29, stroke(OL)), hl]
+    write("wheel_3", "cars/wheel_3.svg", 64, 64, "".join(s), tyre + rim3)
+    # wheel_4: gold wire wheel with a chrome knock-off
+    rim4 = rad("rim", [(0, "#fff6c0"), (0.55, "#ffd23f"), (1, "#b87a06")], cx=0.4, cy=0.35, r=0.7)
+    s = [circle(32, 32, 29, 'fill="url(#tyre)"'), circle(32, 32, 21, outlined("url(#rim)", 3.5)),
+         circle(32, 32, 16, 'fill="#5a4a30"')]
+    for i in range(16):
+        s.append('<path d="M32,32 L%s,%s" %s/>' % (f(32 + 16 * math.cos(math.radians(i * 22.5))),
+                                                  f(32 + 16 * math.sin(math.radians(i * 22.5))),
+                                                  stroke(1.6, "#ffe27a")))
+    s += [circle(32, 32, 16, stroke(2.5, "#b87a06")),
+          poly(star_points(32, 32, 8, 4.5, 4, -90), outlined("url(#rim)", 2.5)), circle(30.5, 30.5, 1.6, 'fill="#ffffff"'),
+          circle(32, 32, 29, stroke(OL)), hl]
+    write("wheel_4", "cars/wheel_4.svg", 64, 64, "".join(s), tyre + rim4)
+    make_icons()
+
+
+def _parts(rel):
+    """The defs and drawing of a generated SVG, for composing it into another picture."""
+    import re
+    text = open(os.path.join(ROOT, rel)).read()
+    m = re.search(r"<svg[^>]*>(.*)</svg>", text, re.S)
+    inner_ = m.group(1)
+    d = re.search(r"<defs>(.*?)</defs>", inner_, re.S)
+    defs = d.group(1) if d else ""
+    body = inner_[d.end():] if d else inner_
+    return defs, body
+
+
+def _prefixed(text, p):
+    """Renames every id (and its references) so several pictures can share one file."""
+    import re
+    text = re.sub(r'id="([^"]+)"', lambda m: 'id="%s%s"' % (p, m.group(1)), text)
+    return re.sub(r"url\(#([^)]+)\)", lambda m: "url(#%s%s)" % (p, m.group(1)), text)
+
+
+# The catalogue cars: body sprite and wheel sprite. Their shop pictures put the wheels where
+# the car's template puts them (0.56 m either side, 0.32 m below the body's centre).
+CATALOGUE_CARS = [("car_0", "wheel_0"), ("car_1", "wheel_0"), ("car_2", "wheel_0"), ("car_3", "wheel_2"),
+                  ("car_4", "wheel_2"), ("car_5", "wheel_0"), ("car_6", "wheel_0"), ("car_7", "wheel_3"),
+                  ("car_8", "wheel_1"), ("car_9", "wheel_4")]
+ICON_W, ICON_H = 240, 130
+BODY_X, BODY_Y = 10, 4
+
+
+def _car_picture(body_name, wheel_name):
+    bdefs, bbody = _parts("cars/%s_body.svg" % body_name)
+    wdefs, wbody = _parts("cars/%s.svg" % wheel_name)
+    bdefs, bbody = _prefixed(bdefs, "b"), _prefixed(bbody, "b")
+    wdefs, wbody = _prefixed(wdefs, "w"), _prefixed(wbody, "w")
+    g = '<g transform="translate(%s,%s)">%s</g>' % (BODY_X, BODY_Y, bbody)
+    for cx in (54, 166):
+        g += '<g transform="translate(%s,%s)">%s</g>' % (BODY_X + cx - 32, BODY_Y + WHEEL_Y - 32, wbody)
+    return bdefs + wdefs, g
+
+
+def make_icons():
+    """Shop and reward pictures of each catalogue car: the icon (body on its wheels), the grey
+    cover of the unfilled reward preview (the same outline, so a fill over it lines up) and the
+    large shop preview standing on a soft shadow."""
+    grey = ('<filter id="grey" filterUnits="userSpaceOnUse" x="0" y="0" width="%s" height="%s">'
+            '<feColorMatrix type="matrix" values="0.17 0.33 0.06 0 0.33  0.17 0.33 0.06 0 0.35  '
+            '0.17 0.33 0.06 0 0.4  0 0 0 1 0"/></filter>') % (ICON_W, ICON_H)
+    shadow = ellipse(ICON_W / 2.0, 119, 104, 7, 'fill="%s" opacity="0.22"' % INK)
+    for body_name, wheel_name in CATALOGUE_CARS:
+        defs, g = _car_picture(body_name, wheel_name)
+        write(body_name + "_icon", "cars/%s_icon.svg" % body_name, ICON_W, ICON_H, g, defs, ui=True)
+        write(body_name + "_cover", "cars/%s_cover.svg" % body_name, ICON_W, ICON_H,
+              '<g filter="url(#grey)">%s</g>' % g, defs + grey, ui=True)
+        write(body_name + "_preview", "cars/%s_preview.svg" % body_name, ICON_W, ICON_H, shadow + g, defs,
+              size=[ICON_W * 2, ICON_H * 2], ui=True)

@@ -33,6 +33,36 @@ def make_all():
     heart = "M15,26 C6,19 3,15 3,10.5 C3,6.5 6,4 9.5,4 C12,4 14,5.5 15,7.5 C16,5.5 18,4 20.5,4 C24,4 27,6.5 27,10.5 C27,15 24,19 15,26 Z"
     b = path(heart, outlined("url(#h)", 2.5)) + ellipse(9.5, 10, 2.8, 2, 'fill="#ffffff" opacity="0.85" transform="rotate(-30 9.5 10)"')
     write("smoke_3", "fx/smoke_3.svg", S, S, b, d)
+    # a paler heart, mixed into the heart trail
+    d = lin("h", [(0, "#ffd0e6"), (1, "#ff7fb0")])
+    b = path(heart, outlined("url(#h)", 2.5, "#d63a7f")) + ellipse(9.5, 10, 2.8, 2, 'fill="#ffffff" opacity="0.9" transform="rotate(-30 9.5 10)"')
+    write("smoke_3b", "fx/smoke_3b.svg", S, S, b, d)
+    # smoke_4: a plump gold star; smoke_4b: a small white-blue twinkle that flies with it
+    d = lin("st", [(0, "#fff6b0"), (0.5, "#ffd23f"), (1, "#ff9f1a")])
+    star = rounded_poly_path(star_points(15, 16, 13.5, 6.2), 1.6)
+    b = (path(star, outlined("url(#st)", 2.5, "#c4700a")) +
+         path("M9,12 Q12,8.5 15,7", stroke(2.2, "#ffffff") + ' opacity="0.85"') +
+         circle(12, 17, 1.3, 'fill="#7a3f0a"') + circle(18, 17, 1.3, 'fill="#7a3f0a"') +
+         path("M13,20 Q15,22 17,20", stroke(1.3, "#7a3f0a")))
+    write("smoke_4", "fx/smoke_4.svg", S, S, b, d)
+    d = rad("tw", [(0, "#ffffff"), (0.45, "#dff4ff"), (1, "#7fd0ff", 0)], 0.5, 0.5, 0.5)
+    b = circle(15, 15, 15, 'fill="url(#tw)"') + path(
+        "M15,2 Q16.4,13.6 28,15 Q16.4,16.4 15,28 Q13.6,16.4 2,15 Q13.6,13.6 15,2 Z", 'fill="#ffffff"')
+    write("smoke_4b", "fx/smoke_4b.svg", S, S, b, d)
+    # smoke_5: a soap bubble: clear body, a rainbow rim, bright window highlights
+    d = (rad("bub", [(0, "#ffffff", 0.05), (0.7, "#bfefff", 0.22), (0.92, "#8fd8ff", 0.55), (1, "#ffffff", 0.9)], 0.5, 0.5, 0.5) +
+         lin("rim", [(0, "#ff9ad0"), (0.35, "#ffe27a"), (0.65, "#7fe0ff"), (1, "#b58cff")], 0, 0, 1, 1))
+    b = (circle(15, 15, 13, 'fill="url(#bub)"') + circle(15, 15, 13, 'fill="none" stroke="url(#rim)" stroke-width="1.8"') +
+         path("M7,11 Q9,6 14,5", stroke(2.6, "#ffffff") + ' opacity="0.95"') + circle(20.5, 21, 1.8, 'fill="#ffffff" opacity="0.8"'))
+    write("smoke_5", "fx/smoke_5.svg", S, S, b, d)
+    # smoke_6*: four-pointed magic sparkles in violet, aqua and pink, each with a soft glow
+    for suffix, core, edge in (("", "#f3e0ff", "#9b4dff"), ("b", "#dcfffb", "#1fc8d8"), ("c", "#ffe0f0", "#ff4fa0")):
+        d = (rad("g", [(0, edge, 0.55), (1, edge, 0)], 0.5, 0.5, 0.5) +
+             lin("sp", [(0, "#ffffff"), (0.5, core), (1, edge)]))
+        b = (circle(15, 15, 15, 'fill="url(#g)"') +
+             path("M15,1.5 Q17,13 28.5,15 Q17,17 15,28.5 Q13,17 1.5,15 Q13,13 15,1.5 Z", outlined("url(#sp)", 1.6, edge)) +
+             circle(15, 15, 2.6, 'fill="#ffffff"'))
+        write("smoke_6" + suffix, "fx/smoke_6%s.svg" % suffix, S, S, b, d)
     # confetti, 0.15 m each
     cols = [("#ff4b4b", "#c42a3a"), ("#ffd23f", "#e0a010"), ("#3aa0ff", "#1d6fd6"), ("#5cd05a", "#2f9a3c"),
             ("#ff6fae", "#d63a7f"), ("#a65cff", "#6d2fd0")]

@@ -191,6 +191,20 @@ def ribbon():
     ui("ribbon_title", 800, 200, b, d)
 
 
+# Stroke glyphs for the multiplier labels, in a 68 x 48 box: a small "x" and a digit.
+DIGITS = {
+    2: "M34,10 Q36,0 48,0 Q60,0 60,12 Q60,22 36,46 L62,46",
+    3: "M36,4 Q48,-2 58,6 Q62,16 48,21 Q64,26 58,40 Q48,50 35,42",
+    4: "M54,46 L54,0 L33,32 L64,32",
+    5: "M60,0 L40,0 L38,19 Q52,14 59,24 Q64,38 52,45 Q42,50 34,43",
+}
+
+
+def multiplier_glyph(m):
+    parts = [("s", "M4,20 L22,44 M22,20 L4,44", 8), ("s", DIGITS[m], 9)]
+    return union_glyph(parts, shadow=False)
+
+
 def bars():
     b = (rect(5, 5, 590, 50, outlined("#3a3150", O), r=25) + rect(14, 12, 572, 12, 'fill="#241d38"', r=6))
     ui("progress_bar_bg", 600, 60, b)
@@ -209,6 +223,11 @@ def bars():
     divs = "".join(path("M%s,%s L%s,%s" % (f(x0 + i * zw), y0, f(x0 + i * zw), y0 + hh), stroke(4)) for i in range(1, 7))
     b = ('<g clip-path="url(#sc)">' + z + divs + rect(x0, y0 + 6, x1 - x0, 24, 'fill="url(#gloss)"') + "</g>" +
          rect(x0, y0, x1 - x0, hh, stroke(O), r=hh / 2))
+    # each zone's multiplier, drawn as white strokes with the ink outline
+    for i, m in enumerate([2, 3, 4, 5, 4, 3, 2]):
+        cx = x0 + (i + 0.5) * zw
+        b += ('<g transform="translate(%s %s) scale(0.82)">' % (f(cx - 34 * 0.82), f(y0 + hh / 2 - 24 * 0.82)) +
+              multiplier_glyph(m) + "</g>")
     bounds = [round((x0 + i * zw) / 800.0, 4) for i in range(8)]
     ui("slider_multiplier", 800, 120, b, d, extra={"zoneMultipliers": [2, 3, 4, 5, 4, 3, 2], "zoneBounds": bounds,
                                                       "bandLimits": {"x5": round(3 / 7.0, 4), "x4": round(9 / 7.0, 4),
@@ -237,6 +256,52 @@ def hand():
     ui("hand_pointer", 160, 200, b, pivot=(73 / 160.0, 1 - 14 / 200.0))
 
 
+def endgame_art():
+    """The end-of-level panels: turning rays, the free badge, the coin counter plate, the reward slot."""
+    # rays: 18 wedges from the centre, warm and fading towards the rim, behind a reward
+    n, c, r = 18, 400, 396
+    d = (rad("rg", [(0, "#fff6b0", 0.95), (0.45, "#ffd23f", 0.55), (1, "#ffae2e", 0.0)], user=True, cx=c, cy=c, r=r) +
+         rad("glow", [(0, "#ffffff", 0.9), (0.35, "#fff2a8", 0.45), (1, "#fff2a8", 0.0)], user=True, cx=c, cy=c, r=220))
+    wedges = []
+    for i in range(n):
+        a0 = i * 360.0 / n - 360.0 / n / 4
+        a1 = a0 + 360.0 / n / 2
+        x0, y0 = arc_pt(c, c, r, a0)
+        x1, y1 = arc_pt(c, c, r, a1)
+        wedges.append("M%s,%s L%s,%s A%s,%s 0 0 1 %s,%s Z" % (c, c, f(x0), f(y0), r, r, f(x1), f(y1)))
+    b = path(" ".join(wedges), 'fill="url(#rg)"') + circle(c, c, 220, 'fill="url(#glow)"')
+    ui("rays", 800, 800, b, d)
+
+    # badge_burst: a round starburst seal for "FREE"
+    cx, cy = 90, 92
+    spikes = []
+    for i in range(32):
+        rr = 80 if i % 2 == 0 else 68
+        spikes.append(arc_pt(cx, cy, rr, i * 360.0 / 32 - 90))
+    burst = rounded_poly_path(spikes, 3)
+    d = lin("bb", [(0, "#ff8a7a"), (0.5, "#f2423f"), (1, "#c42038")]) + GLOSS
+    b = ('<g transform="translate(0 6)" opacity="0.3">' + path(burst, outlined(INK, O)) + "</g>" +
+         path(burst, outlined("url(#bb)", O)) +
+         circle(cx, cy, 56, 'fill="none" stroke="#ffffff" stroke-width="4" stroke-dasharray="9 7" opacity="0.75"') +
+         ellipse(cx - 6, cy - 40, 40, 16, 'fill="url(#gloss)"') + sparkle(146, 34, 13))
+    ui("badge_burst", 180, 180, b, d)
+
+    # coin_plate: the dark pill the coin balance sits on
+    d = lin("cp", [(0, "#3d3358"), (1, "#241d38")])
+    b = (rect(6, 6, 368, 98, outlined("url(#cp)", O), r=49) +
+         rect(26, 14, 328, 18, 'fill="#ffffff" opacity="0.12"', r=9) +
+         rect(6, 6, 368, 98, stroke(O), r=49))
+    ui("coin_plate", 380, 110, b, d)
+
+    # reward_slot: the sunken card a coming item is previewed in
+    d = (lin("rs", [(0, "#dff1ff"), (1, "#b8dcfb")]) +
+         lin("rsl", [(0, "#1d55b8", 0.35), (0.2, "#1d55b8", 0.0)]))
+    b = (rect(6, 6, 448, 308, outlined("url(#rs)", O, "#1d55b8"), r=42) +
+         rect(10, 10, 440, 300, 'fill="url(#rsl)"', r=38) +
+         rect(6, 6, 448, 308, 'fill="none" stroke="#1d55b8" stroke-width="%s"' % O, r=42))
+    ui("reward_slot", 460, 320, b, d, extra={"slice": [60, 60, 60, 60]})
+
+
 def make_all():
     for k in ("green", "blue", "red", "gray"):
         pill_button("btn_" + k, BTN[k])
@@ -250,3 +315,4 @@ def make_all():
     ribbon()
     bars()
     hand()
+    endgame_art()

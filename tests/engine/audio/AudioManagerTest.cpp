@@ -156,6 +156,37 @@ TEST_F(AudioManagerTest, RejectsEmptySamplesWithAnErrorNamingTheSound) {
     EXPECT_TRUE(audio.HasSound("Coin"));
 }
 
+TEST_F(AudioManagerTest, DeclaredSoundIsTimedAtOnceAndAsksForItsSamplesOnceOnFirstPlay) {
+    int asked = 0;
+    audio.SetSampleSource([&](AudioManager& manager, const std::string& name) {
+        ++asked;
+        return manager.LoadSound(name, PcmView::Float(coin), false);
+    });
+    audio.DeclareSound("Fanfare", 2.0, false);
+    EXPECT_TRUE(audio.HasSound("Fanfare"));
+    EXPECT_EQ(asked, 0);
+
+    now = 1.0;
+    audio.Play("Fanfare");
+    audio.Play("Fanfare");
+    EXPECT_EQ(asked, 1);
+    // The declared length holds, whatever the samples handed over.
+    now = 2.9;
+    EXPECT_TRUE(audio.IsPlaying("Fanfare"));
+    now = 3.1;
+    EXPECT_FALSE(audio.IsPlaying("Fanfare"));
+}
+
+TEST_F(AudioManagerTest, DeclaredSoundWithoutSamplesStillPlaysSilentlyOnTime) {
+    audio.DeclareSound("Draw", 1.0, true);
+    now = 1.0;
+    audio.Play("Draw");
+    now = 60.0;
+    EXPECT_TRUE(audio.IsPlaying("Draw"));
+    audio.Stop("Draw");
+    EXPECT_EQ(Entries(audio), (std::vector<Entry>{{1.0, "play", "Draw"}, {60.0, "stop", "Draw"}}));
+}
+
 TEST(AudioManagerInstanceTest, IsTheManagerThatExists) {
     EXPECT_EQ(AudioManager::Instance(), nullptr);
     {

@@ -36,6 +36,17 @@ double Rms(const SoundBuffer& s, std::size_t begin, std::size_t end) {
     return std::sqrt(sum / double(end - begin));
 }
 
+// Runs without sound output time every sound by its declared length: it must be the rendered one.
+TEST(SoundSynthTest, DeclaredLengthsAreTheRenderedOnes) {
+    const auto infos = SoundSynth::Infos();
+    ASSERT_EQ(infos.size(), AllSounds().size());
+    for (size_t i = 0; i < infos.size(); ++i) {
+        EXPECT_EQ(infos[i].name, AllSounds()[i].name);
+        EXPECT_EQ(infos[i].loop, AllSounds()[i].loop) << infos[i].name;
+        EXPECT_EQ(infos[i].frames, AllSounds()[i].samples.Frames()) << infos[i].name;
+    }
+}
+
 TEST(SoundSynthTest, SynthesisesEverySoundTheGameNames) {
     std::vector<std::pair<std::string, bool>> made;
     for (const auto& sound : AllSounds())

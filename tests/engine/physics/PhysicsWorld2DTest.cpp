@@ -143,3 +143,57 @@ TEST_F(PhysicsWorld2DTest, DestroyingABodyOfManyCollidersEndsEachOfItsContacts) 
 }
 
 }  // namespace
+
+namespace {
+
+// A pile of crates tumbling onto a ramp of two steps: enough contacts for their order to show.
+class WorldRenewalTest : public physics_test::PhysicsFixture {
+protected:
+    std::vector<GameObject*> BuildPile() {
+        std::vector<GameObject*> made{Ground("floor", {0, -1}, {20, 1}),
+                                      Ground("step", {2, 0}, {4, 1})};
+        for (int i = 0; i < 6; ++i) {
+            made.push_back(Crate("crate" + std::to_string(i), {0.3f * i - 0.8f, 2.0f + 0.9f * i},
+                                 {0.8f, 0.6f}));
+            made.push_back(
+                Ball("ball" + std::to_string(i), {0.5f * i - 1.0f, 6.0f + 0.7f * i}, 0.3f));
+        }
+        return made;
+    }
+    std::vector<engine::Vec2> Settle(const std::vector<GameObject*>& pile) {
+        Steps(120);
+        std::vector<engine::Vec2> out;
+        for (GameObject* go : pile)
+            out.push_back(go->transform().position());
+        return out;
+    }
+    void DestroyAll(const std::vector<GameObject*>& pile) {
+        for (GameObject* go : pile)
+            GameObject::Destroy(go);
+        Steps(1);
+    }
+};
+
+TEST_F(WorldRenewalTest, APileBuiltAgainAfterTheWorldEmptiedSettlesBitForBitTheSame) {
+    auto first = BuildPile();
+    auto firstEnd = Settle(first);
+    DestroyAll(first);
+    // Something else comes and goes in between, in another order.
+    auto other = BuildPile();
+    other.push_back(Ball("extra", {3, 3}, 0.5f));
+    Steps(30);
+    std::stable_partition(other.begin(), other.end(), [&](GameObject* go) {
+        return (go->name().size() + go->name().back()) % 3;
+    });
+    DestroyAll(other);
+
+    auto again = BuildPile();
+    auto againEnd = Settle(again);
+    ASSERT_EQ(firstEnd.size(), againEnd.size());
+    for (size_t i = 0; i < firstEnd.size(); ++i) {
+        EXPECT_EQ(firstEnd[i].x, againEnd[i].x) << i;
+        EXPECT_EQ(firstEnd[i].y, againEnd[i].y) << i;
+    }
+}
+
+}  // namespace
