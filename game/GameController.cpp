@@ -128,6 +128,8 @@ void GameController::SetState(GameState value) {
 void GameController::SetCurrentFailedAttemp(int value) {
     if (value >= 3) {
         Show(PanelSkipLevel, true);
+        // Each offer starts with the button in its normal look.
+        ResetSkipLook();
         if (btnNoSkipLevel) {
             engine::Transform& t = btnNoSkipLevel->transform();
             engine::KillTweensOf(t);
@@ -138,6 +140,13 @@ void GameController::SetCurrentFailedAttemp(int value) {
         Show(PanelSkipLevel, false);
     }
     _failAttemp = value;
+}
+
+void GameController::ResetSkipLook() {
+    if (!btnSkipLevel) return;
+    if (auto* look = btnSkipLevel->gameObject().GetComponent<ButtonChangeState>()) {
+        look->ChangeState(false);
+    }
 }
 
 void GameController::SetIsPlayAds(bool value) {
@@ -260,6 +269,9 @@ engine::Routine GameController::CheckInternetEvery10Seconds() {
 }
 
 void GameController::RestartLevel() {
+    // One restart at a time: a loss coming due while one is on its way is the same attempt.
+    if (_restarting) return;
+    _restarting = true;
     if (restartButton) restartButton->interactable = false;
     StopRestartButtonShake();
     bool bonus = isBonusGameEnd();
@@ -277,13 +289,21 @@ void GameController::RestartLevel() {
         }
     };
     PlaySound("ButtonClick");
-    if (GameObject* level = currentLevelGO.get()) GameObject::Destroy(level);
+    // The level stays as it is until the advert covers it; setting the scene up again tears
+    // it down. Nothing in it counts any more: no pending loss, no late win.
+    if (GameObject* level = currentLevelGO.get()) {
+        if (auto* controller = level->GetComponent<LevelController>()) {
+            controller->delaySetLoseCoroutine.Stop();
+        }
+    }
     OnPlay.Clear();
     SetCurrentFailedAttemp(currentFailedAttemp() + 1);
+    // Another advert flow already runs (a skip's advert, say): no second advert over it.
+    bool advertRunning = isPlayAds();
     if (settingController) settingController->TempMuteAudio();
     SetIsPlayAds(true);
     AdsController* ads = shopController ? shopController->adsController : nullptr;
-    if (!ads) {
+    if (!ads || advertRunning) {
         followUp();
         return;
     }
@@ -514,6 +534,7 @@ bool GameController::IsPastTheLastLevel(int level) const {
 
 void GameController::OnLevelLoadFailed(int level, const std::string& why) {
     c_SetupScene.Stop();
+    _restarting = false;
     ++_loadFailures;
     if (_failedLevel != level) {
         _failedLevel = level;
@@ -549,6 +570,10 @@ void GameController::PlaceLevel(const engine::AssetLoadResult& result, bool isWa
                                 const std::string& titleKey, const std::string& titleSuffix) {
     GameObject* level = result.prefab->Instantiate(LevelSpawnLocaltion);
     currentLevelGO.reset(level);
+    _restarting = false;
+    // What settles while the player draws runs on steps counted from here too, so an attempt
+    // does not depend on how the frames before it fell.
+    engine::Engine::Get().RestartFixedSteps();
     if (PlayerPrefs::HasUnsavedValues() && !_toldProgressUnsaved) {
         // The disk refuses writes: play goes on with the progress in memory; say so once.
         _toldProgressUnsaved = true;
@@ -662,8 +687,12 @@ void GameController::SkipLevel() {
             GameAnalytics::RewardedAdsSuccess("button_skip_level_success");
             onSucessSkipLevelAds.Invoke(true);
         },
-        [this] { onSucessSkipLevelAds.Invoke(false); },
         [this] {
+            ResetSkipLook();
+            onSucessSkipLevelAds.Invoke(false);
+        },
+        [this] {
+            ResetSkipLook();
             if (shopController) shopController->OnFailWatchReward();
         });
 }

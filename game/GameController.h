@@ -75,6 +75,9 @@ public:
     // First-run defaults of the saved values; existing values are never overwritten.
     void CheckPlayerPref();
     void RestartLevel();
+    // A restart has been asked for and its level is not in place yet; the old level judges
+    // nothing meanwhile.
+    bool isRestarting() const { return _restarting; }
     void NextLevel(bool isBonusLevel);
     bool isBonusGameEnd() const;
     void ShowPopupConfirmRestartLevel();
@@ -178,6 +181,8 @@ private:
     void StopScreenConfetti();
     void SetButtonsInteractable(bool settingsAndShop, bool restart);
     void ResumeAfterPause();
+    // The skip button back in its normal look (after its advert, and for each new offer).
+    void ResetSkipLook();
     // Whether `level` lies beyond the last level the catalogue has (or below the first): the
     // one case in which play starts over from level 1.
     bool IsPastTheLastLevel(int level) const;
@@ -194,6 +199,7 @@ private:
     bool _isPlayAds = false;
     bool _resumeHandledByAds = false;
     bool _inBackground = false;
+    bool _restarting = false;
     bool _waitingForNetwork = false;  // a load waits for the connectivity check
     static constexpr int kNoLevel = -1000000;
     int _loadFailures = 0;        // failed loads in a row

@@ -19,6 +19,7 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/render/Camera2D.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TileSet.h"
 #include "engine/ui/Animator.h"
@@ -312,7 +313,10 @@ void GameSceneBuilder::BuildCanvas(GameController& game) {
     game.btnSkipLevel =
         PillButton("btnSkipLevel", game.PanelSkipLevel->transform(), "btn_green", "Skip level");
     RectTransform::Of(game.btnSkipLevel->gameObject()).SetPinned({0.5f, 1}, {560, 160}, {0, -90});
-    game.btnSkipLevel->gameObject().AddComponent<ButtonChangeState>();
+    // Both looks are pills: a look without a sprite would draw a blank white plate.
+    auto* skipLook = game.btnSkipLevel->gameObject().AddComponent<ButtonChangeState>();
+    skipLook->offSprite = engine::SpriteLibrary::Shared().Find("btn_green");
+    skipLook->onSprite = engine::SpriteLibrary::Shared().Find("btn_gray");
     game.btnNoSkipLevel =
         PillButton("btnNoSkipLevel", game.PanelSkipLevel->transform(), "btn_gray", "No thanks");
     RectTransform::Of(game.btnNoSkipLevel->gameObject()).SetPinned({0.5f, 0}, {420, 130}, {0, 80});

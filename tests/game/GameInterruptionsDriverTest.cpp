@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/save/SqliteKeyValueStore.h"
 #include "tests/support/DriverProcess.h"
@@ -17,6 +18,8 @@ namespace {
 
 class GameInterruptionsDriverTest : public testing_support::GameDriverFixture {
 protected:
+    explicit GameInterruptionsDriverTest(const std::vector<json>& beforeStart = {})
+        : GameDriverFixture(beforeStart) {}
     void Frames(int n) { driver.Send({{"cmd", "frames"}, {"n", n}}); }
     void Press(double x, double y) {
         ASSERT_EQ(driver.Send({{"cmd", "press"}, {"x", x}, {"y", y}})["ok"], true);
@@ -97,6 +100,89 @@ TEST_F(GameInterruptionsDriverTest, TheRestartQuestionKeepsTheGameStillThroughAB
     ASSERT_EQ(Tap("cancelButton")["ok"], true);
     EXPECT_EQ(State()["timeScale"], 1.0);
     EXPECT_EQ(Until("WIN", 15)["met"], true);
+}
+
+// How many advert shows of `format` the local services were asked for so far.
+int Shows(DriverProcess& driver, const std::string& format) {
+    int n = 0;
+    const json ads = driver.Send({{"cmd", "query"}, {"what", "ads"}});
+    for (const auto& record : ads["ads"]) {
+        n += record.value("op", "") == "show" && record.value("format", "") == format;
+    }
+    return n;
+}
+
+int LoggedTimes(DriverProcess& driver, const std::string& text) {
+    int n = 0;
+    const json log = driver.Send({{"cmd", "query"}, {"what", "log"}});
+    for (const auto& line : log["log"])
+        n += line["text"] == text;
+    return n;
+}
+
+// Adverts that stay up a while: an interstitial for 3 s, a rewarded one for 8 s.
+class LongAdvertsTest : public GameInterruptionsDriverTest {
+protected:
+    LongAdvertsTest()
+        : GameInterruptionsDriverTest({{{"cmd", "ads"},
+                                        {"config",
+                                         {{"interstitial", {{"watch_seconds", 3}}},
+                                          {"rewarded", {{"watch_seconds", 8}}}}}}}) {}
+};
+
+TEST_F(LongAdvertsTest, ALevelStaysInPlaceUntilTheRestartAdvertCoversIt) {
+    LoadLevel(2);
+    Advance(2);  // the first interstitial has loaded
+    json after = driver.Send(
+        {{"cmd", "stroke"}, {"points", {{-2.6, -2.3}, {-1.0, -1.8}}}, {"seconds", 0.3}});
+    ASSERT_EQ(after["state"], "PLAY");
+    ASSERT_EQ(Tap("restartButton")["ok"], true);
+    ASSERT_EQ(Tap("confirmButton")["ok"], true);
+    Frames(2);
+    ASSERT_EQ(Shows(driver, "interstitial"), 1);
+    // Behind the advert: the level and its line as they were, and no outcome of their own.
+    EXPECT_EQ(Query("object", "Level 2")["active"], true);
+    EXPECT_EQ(Lines(), 1);
+    Advance(2);
+    EXPECT_EQ(Query("object", "Level 2")["active"], true);
+    EXPECT_EQ(LoggedTimes(driver, "Change game state: WIN"), 0);
+    EXPECT_EQ(LoggedTimes(driver, "Change game state: LOSE"), 0);
+    // Closed: a fresh attempt, set up once.
+    ASSERT_EQ(Until("WAITDRAW", 5)["met"], true);
+    Advance(1);
+    EXPECT_EQ(Lines(), 0);
+    EXPECT_EQ(State()["failedAttempts"], 1);
+    EXPECT_EQ(LoggedTimes(driver, "Change game state: WAITDRAW"), 3);  // start, load, restart
+}
+
+TEST_F(LongAdvertsTest, ACarLostDuringTheSkipAdvertStacksNoSecondAdvert) {
+    LoadLevel(2);
+    for (int i = 0; i < 3; ++i)
+        Restart();
+    ASSERT_TRUE(Active("PanelSkipLevel"));
+    // The restart advert is due again; the skip advert stays up long enough for the loss.
+    Advance(61);
+    const int interstitials = Shows(driver, "interstitial");
+    const int loads = LoggedTimes(driver, "Change game state: WAITDRAW");
+    // A line that saves nobody: the car drives into the gap.
+    json after =
+        driver.Send({{"cmd", "stroke"}, {"points", {{3.0, 5.0}, {3.6, 5.0}}}, {"seconds", 0.2}});
+    ASSERT_EQ(after["state"], "PLAY");
+    ASSERT_EQ(Tap("btnSkipLevel")["ok"], true);
+    Advance(6);
+    EXPECT_EQ(Shows(driver, "rewarded"), 1);
+    EXPECT_EQ(Shows(driver, "interstitial"), interstitials);
+    // The car was lost behind the advert, and the level is still there.
+    const json cars = State()["cars"];
+    ASSERT_EQ(cars.size(), 1u);
+    EXPECT_EQ(cars[0]["destroyed"], true);
+    // The skip's advert decides: the level counts as won, and nothing is set up behind it.
+    ASSERT_EQ(Until("WIN", 5)["met"], true);
+    Advance(3);
+    EXPECT_EQ(State()["state"], "WIN");
+    EXPECT_EQ(Shows(driver, "interstitial"), interstitials);
+    EXPECT_EQ(LoggedTimes(driver, "Change game state: LOSE"), 0);
+    EXPECT_EQ(LoggedTimes(driver, "Change game state: WAITDRAW"), loads);
 }
 
 // Without network no level loads; the game waits with the no-internet panel up and loads the
