@@ -204,6 +204,9 @@ void MaxAdsMediation::OnMediationCallback(MediationCallback callback, MediationA
         case MediationAdFormat::Mrec:
             OnMrecCallback(callback, info);
             return;
+        case MediationAdFormat::AppOpen:
+            // The game's app-open adverts come from the ad network; it loads none here.
+            return;
     }
 }
 

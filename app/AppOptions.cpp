@@ -21,6 +21,8 @@ const char* AppOptions::Usage() {
            "  --clock TIME        headless: the local wall time at start, as\n"
            "                      2026-12-23T09:00:00 (default: now)\n"
            "  --demo NAME         start a developer demo scene instead of the game (physics)\n"
+           "  --scene NAME        start another scene instead of the game (kit: the service\n"
+           "                      kit's launch screen, loading bar and banner)\n"
            "  --window-size WxH   the window's starting size (default 540x960)\n"
            "  --region REGION     where the local consent service places the device: eea\n"
            "                      (the privacy form is asked on the first start) or other\n";
@@ -88,6 +90,14 @@ bool AppOptions::Parse(int argc, char** argv, AppOptions& out, std::string& erro
                 return false;
             }
             out.inEea = !std::strcmp(v, "eea");
+        } else if (!std::strcmp(arg, "--scene")) {
+            const char* v = value(i, arg);
+            if (!v) return false;
+            if (std::strcmp(v, "kit")) {
+                error = std::string("--scene: unknown scene (there is: kit): ") + v;
+                return false;
+            }
+            out.scene = v;
         } else if (!std::strcmp(arg, "--demo")) {
             const char* v = value(i, arg);
             if (!v) return false;

@@ -13,6 +13,7 @@ struct AppOptions {
     uint64_t seed = 1;                   // --seed N
     std::optional<std::string> clock;    // --clock 2026-12-23T09:00:00 (headless start time)
     std::string demo;                    // --demo NAME
+    std::string scene;                   // --scene NAME (kit: the service kit's scene)
     int windowWidth = 540;               // --window-size WxH (window points)
     int windowHeight = 960;
     // --region eea: the local consent service places the device in the European Economic Area,

@@ -30,6 +30,7 @@
 #include "engine/ui/UiEventSystem.h"
 #include "game/GameSceneBuilder.h"
 #include "game/RegisterGameComponents.h"
+#include "kit/KitSceneBuilder.h"
 #include "platform/InstalledService.h"
 #include "platform/LocalAnalyticsStack.h"
 #include "platform/LocalServices.h"
@@ -37,6 +38,8 @@
 #include "platform/adnetwork/LocalAdNetworkService.h"
 #include "platform/consent/LocalConsentService.h"
 #include "platform/mediation/LocalMediationService.h"
+#include "platform/messaging/LocalMessagingService.h"
+#include "platform/permissions/LocalPermissionService.h"
 #include "tools/PhysicsDemo.h"
 
 GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
@@ -50,6 +53,7 @@ GameApp::~GameApp() {
     tweens_.reset();
     physics_.reset();
     StopAdServices();
+    StopDeviceServices();
     analytics_.reset();
     services_.reset();
     assets_.reset();
@@ -131,6 +135,7 @@ bool GameApp::Boot(std::string& error) {
                           : platform::LocalServiceThread::Mode::Free,
         *services_);
     StartAdServices();
+    StartDeviceServices();
 
     physics_ = std::make_unique<engine::PhysicsWorld2D>();
     tweens_ = std::make_unique<engine::TweenManager>();
@@ -156,8 +161,11 @@ bool GameApp::Boot(std::string& error) {
     RegisterGameComponents();
     GameSceneBuilder::RegisterScenes(engine_->scenes());
     PhysicsDemo::RegisterScene(engine_->scenes());
-    if (options_.demo.empty()) {
-        engine_->scenes().LoadSceneNow(GameSceneBuilder::kGameSceneIndex);
+    KitSceneBuilder::RegisterScene(engine_->scenes());
+    if (options_.scene == "kit") {
+        engine_->scenes().LoadSceneNow(KitSceneBuilder::kSceneIndex);
+    } else if (options_.demo.empty()) {
+        engine_->scenes().LoadSceneNow(GameSceneBuilder::kFirstSceneIndex);
     } else if (options_.demo == "physics") {
         engine_->scenes().LoadSceneNow(PhysicsDemo::kSceneIndex);
     } else {
@@ -191,6 +199,30 @@ void GameApp::StartAdServices() {
     platform::InstalledService<platform::IConsentService>::Install(consent_.get());
     // What they show, over every scene.
     platform::TestAdOverlay::Create(mediation_.get(), adNetwork_.get(), consent_.get());
+}
+
+void GameApp::StartDeviceServices() {
+    const auto mode = options_.headless ? platform::LocalServiceThread::Mode::Stepped
+                                        : platform::LocalServiceThread::Mode::Free;
+    messaging_ = std::make_unique<platform::LocalMessagingService>(*time_, mode);
+    messaging_->AttachTo(*services_);
+    platform::InstalledService<platform::IMessagingService>::Install(messaging_.get());
+    permissions_ = std::make_unique<platform::LocalPermissionService>(*time_, mode);
+    permissions_->AttachTo(*services_);
+    platform::InstalledService<platform::IPermissionService>::Install(permissions_.get());
+}
+
+void GameApp::StopDeviceServices() {
+    if (permissions_) {
+        platform::InstalledService<platform::IPermissionService>::Install(nullptr);
+        permissions_->DetachFrom(*services_);
+        permissions_.reset();
+    }
+    if (messaging_) {
+        platform::InstalledService<platform::IMessagingService>::Install(nullptr);
+        messaging_->DetachFrom(*services_);
+        messaging_.reset();
+    }
 }
 
 void GameApp::StopAdServices() {

@@ -28,6 +28,8 @@ class LocalAdNetworkService;
 class LocalAnalyticsStack;
 class LocalConsentService;
 class LocalMediationService;
+class LocalMessagingService;
+class LocalPermissionService;
 class LocalServices;
 }  // namespace platform
 
@@ -55,6 +57,8 @@ public:
     platform::LocalMediationService& mediation() { return *mediation_; }
     platform::LocalAdNetworkService& adNetwork() { return *adNetwork_; }
     platform::LocalConsentService& consent() { return *consent_; }
+    platform::LocalMessagingService& messaging() { return *messaging_; }
+    platform::LocalPermissionService& permissions() { return *permissions_; }
     engine::SdlRenderBackend* window() { return window_.get(); }
 
     // One frame of `seconds`; in headless runs the virtual clock moves first.
@@ -68,6 +72,9 @@ private:
     // The local advert, app-open and consent stand-ins, attached and installed.
     void StartAdServices();
     void StopAdServices();
+    // The local messaging and permission stand-ins, attached and installed.
+    void StartDeviceServices();
+    void StopDeviceServices();
 
     AppOptions options_;
     std::string dataDir_;
@@ -87,6 +94,8 @@ private:
     std::unique_ptr<platform::LocalMediationService> mediation_;
     std::unique_ptr<platform::LocalAdNetworkService> adNetwork_;
     std::unique_ptr<platform::LocalConsentService> consent_;
+    std::unique_ptr<platform::LocalMessagingService> messaging_;
+    std::unique_ptr<platform::LocalPermissionService> permissions_;
     std::unique_ptr<engine::PhysicsWorld2D> physics_;
     std::unique_ptr<engine::TweenManager> tweens_;
     std::unique_ptr<engine::NullRenderBackend> nullBackend_;

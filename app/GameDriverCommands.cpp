@@ -1,11 +1,15 @@
 #include "app/GameDriverCommands.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "app/GameApp.h"
 #include "app/HeadlessDriver.h"
 #include "app/LevelDriverQueries.h"
+#include "app/StartUpDriverCommands.h"
 #include "data/LanguageManager.h"
 #include "endgame/EndgameController.h"
 #include "engine/app/ApplicationState.h"
@@ -39,25 +43,50 @@ using nlohmann::json;
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+// Far beyond any level or canvas, near enough that a float keeps a pointer's precision.
+constexpr double kMaxCoordinate = 1e6;
+// A stroke walks its points once, but each one is parsed and mapped.
+constexpr size_t kMaxStrokePoints = 100000;
+// Past the last level (and at 0) the game falls back to level 1; far beyond, level arithmetic
+// would overflow.
+constexpr int kMaxLevel = 1000000;
+
+bool IsCoordinate(const json& v) {
+    return v.is_number() && std::isfinite(v.get<double>()) &&
+           std::abs(v.get<double>()) <= kMaxCoordinate;
+}
 
 bool ReadPoint(const json& req, engine::Vec2& out, std::string& error) {
-    if (!req.contains("x") || !req["x"].is_number() || !req.contains("y") ||
-        !req["y"].is_number()) {
-        error = "\"x\" and \"y\" must be numbers";
+    if (!req.contains("x") || !IsCoordinate(req["x"]) || !req.contains("y") ||
+        !IsCoordinate(req["y"])) {
+        error = "\"x\" and \"y\" must be numbers from -1000000 to 1000000";
         return false;
     }
     out = {req["x"].get<float>(), req["y"].get<float>()};
     return true;
 }
 
+// An optional true or false; `out` keeps its default when the field is absent.
+bool ReadFlag(const json& req, const char* field, bool& out, std::string& error) {
+    auto it = req.find(field);
+    if (it == req.end()) return true;
+    if (!it->is_boolean()) {
+        error = std::string("\"") + field + "\" must be true or false";
+        return false;
+    }
+    out = it->get<bool>();
+    return true;
+}
+
 // "world" (the default) or "screen" (reference canvas pixels, origin top left).
 bool ReadSpace(const json& req, bool& screen, std::string& error) {
-    std::string space = req.value("space", std::string("world"));
-    if (space != "world" && space != "screen") {
+    auto it = req.find("space");
+    const bool known = it == req.end() || (it->is_string() && (*it == "world" || *it == "screen"));
+    if (!known) {
         error = "\"space\" must be \"world\" or \"screen\"";
         return false;
     }
-    screen = space == "screen";
+    screen = it != req.end() && *it == "screen";
     return true;
 }
 
@@ -86,6 +115,42 @@ bool ReadSeconds(const json& req, const char* field, double max, double& out, st
         return false;
     }
     return true;
+}
+
+// Why a screenshot may not be written to `path`, or empty when it may. Inside the data directory
+// only ".png" names are free: the saved values, their SQLite companions (a -wal written over
+// would be replayed into the save), the log and the services' files all live there. A name
+// elsewhere that is a link to one of those counts as that file.
+std::string WhyNotAScreenshotPath(const std::string& path, const std::string& dataDir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path dir = fs::weakly_canonical(fs::absolute(dataDir, ec), ec);
+    if (ec || dataDir.empty()) return {};
+    auto ownFile = [](const fs::path& file) {
+        std::string ext = file.extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return ext != ".png";
+    };
+    const fs::path target = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    if (ec) return {};
+    auto [dirEnd, targetAt] = std::mismatch(dir.begin(), dir.end(), target.begin(), target.end());
+    const bool inside = dirEnd == dir.end();
+    if (inside && (targetAt == target.end() || ownFile(target))) {
+        return path + " is in the data directory " + dir.string() +
+               ", whose files the game keeps; a screenshot there needs a .png name";
+    }
+    if (!inside && fs::is_regular_file(target, ec)) {
+        for (auto it = fs::recursive_directory_iterator(dir, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            std::error_code same;
+            if (it->is_regular_file(same) && ownFile(it->path()) &&
+                fs::equivalent(it->path(), target, same)) {
+                return path + " is the data directory's file " + it->path().string();
+            }
+        }
+    }
+    return {};
 }
 
 GameState CurrentState() {
@@ -179,14 +244,16 @@ void AddGameDriverCommands(HeadlessDriver& driver, GameApp& app) {
                                                    std::string& error) {
         bool screen = false;
         if (!ReadSpace(req, screen, error)) return false;
-        if (!req.contains("points") || !req["points"].is_array() || req["points"].empty()) {
-            error = "\"points\" must be a non-empty list of [x, y]";
+        if (!req.contains("points") || !req["points"].is_array() || req["points"].empty() ||
+            req["points"].size() > kMaxStrokePoints) {
+            error = "\"points\" must be a list of 1 to " + std::to_string(kMaxStrokePoints) +
+                    " points [x, y]";
             return false;
         }
         std::vector<engine::Vec2> points;
         for (const auto& p : req["points"]) {
-            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
-                error = "\"points\" must be a list of [x, y]";
+            if (!p.is_array() || p.size() != 2 || !IsCoordinate(p[0]) || !IsCoordinate(p[1])) {
+                error = "\"points\" must be a list of [x, y], numbers from -1000000 to 1000000";
                 return false;
             }
             engine::Vec2 s;
@@ -194,7 +261,8 @@ void AddGameDriverCommands(HeadlessDriver& driver, GameApp& app) {
             points.push_back(s);
         }
         double seconds = 0.5;
-        if (req.contains("seconds") && !ReadSeconds(req, "seconds", 600, seconds, error)) {
+        if (req.contains("seconds") &&
+            !ReadSeconds(req, "seconds", HeadlessDriver::kMaxCommandSeconds, seconds, error)) {
             return false;
         }
         // One frame per step, the points evenly interpolated over the stroke's length.
@@ -203,15 +271,17 @@ void AddGameDriverCommands(HeadlessDriver& driver, GameApp& app) {
         for (size_t i = 1; i < points.size(); ++i) {
             lengths.push_back(lengths.back() + engine::Vec2::Distance(points[i - 1], points[i]));
         }
+        // The distances asked for only grow, so the segment search goes on from where the last
+        // one stopped: the whole stroke costs its points plus its steps.
+        size_t segment = 1;
         auto at = [&](float d) {
-            for (size_t i = 1; i < points.size(); ++i) {
-                if (d <= lengths[i] || i + 1 == points.size()) {
-                    float seg = lengths[i] - lengths[i - 1];
-                    float t = seg > 0 ? (d - lengths[i - 1]) / seg : 1.0f;
-                    return engine::Vec2::Lerp(points[i - 1], points[i], std::clamp(t, 0.0f, 1.0f));
-                }
-            }
-            return points.back();
+            if (points.size() < 2) return points.back();
+            while (segment + 1 < points.size() && d > lengths[segment])
+                ++segment;
+            float seg = lengths[segment] - lengths[segment - 1];
+            float t = seg > 0 ? (d - lengths[segment - 1]) / seg : 1.0f;
+            return engine::Vec2::Lerp(points[segment - 1], points[segment],
+                                      std::clamp(t, 0.0f, 1.0f));
         };
         pointer(engine::PointerPhase::Began, points.front());
         driver.Frames(1);
@@ -263,7 +333,9 @@ void AddGameDriverCommands(HeadlessDriver& driver, GameApp& app) {
     });
     driver.AddCommand("until", [&driver](const json& req, json& answer, std::string& error) {
         double timeout = 0;
-        if (!ReadSeconds(req, "timeout", 86400, timeout, error)) return false;
+        if (!ReadSeconds(req, "timeout", HeadlessDriver::kMaxCommandSeconds, timeout, error)) {
+            return false;
+        }
         std::function<bool()> met;
         if (req.contains("state")) {
             GameState wanted;
@@ -279,7 +351,8 @@ void AddGameDriverCommands(HeadlessDriver& driver, GameApp& app) {
                 return false;
             }
             std::string name = req["object"].get<std::string>();
-            bool active = req.value("active", true);
+            bool active = true;
+            if (!ReadFlag(req, "active", active, error)) return false;
             met = [name, active] {
                 engine::GameObject* go = engine::GameObject::FindIncludingInactive(name);
                 return go && go->activeInHierarchy() == active;
@@ -315,15 +388,14 @@ void AddGameDriverCommands(HeadlessDriver& driver, GameApp& app) {
         return true;
     });
     driver.AddCommand("load_level", [&driver](const json& req, json& answer, std::string& error) {
-        if (!req.contains("level") || !req["level"].is_number_integer()) {
-            error = "\"level\" must be a whole number";
+        if (!req.contains("level") || !req["level"].is_number_integer() ||
+            req["level"].get<double>() < 0 || req["level"].get<double>() > kMaxLevel) {
+            error = "\"level\" must be a whole number from 0 to " + std::to_string(kMaxLevel);
             return false;
         }
-        const bool bonus = req.value("bonus", false);
-        if (req.contains("bonus") && !req["bonus"].is_boolean()) {
-            error = "\"bonus\" must be true or false";
-            return false;
-        }
+        bool bonus = false;
+        if (!ReadFlag(req, "bonus", bonus, error)) return false;
+        FinishStartUp(driver);
         GameController* game = GameController::instance();
         if (!game) {
             error = "the game scene is not running";
@@ -389,13 +461,17 @@ void AddGameDriverCommands(HeadlessDriver& driver, GameApp& app) {
             error = "\"path\" must be a file name";
             return false;
         }
+        std::string path = req["path"].get<std::string>();
+        if (std::string why = WhyNotAScreenshotPath(path, app.dataDir()); !why.empty()) {
+            error = "screenshot refused: " + why;
+            return false;
+        }
         engine::SoftwareRenderBackend target;
         if (!target.ok()) {
             error = "the software renderer cannot start";
             return false;
         }
         app.renderer().DrawFrame(target);
-        std::string path = req["path"].get<std::string>();
         if (!target.SavePng(path)) {
             error = "cannot write " + path;
             return false;

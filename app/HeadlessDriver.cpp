@@ -3,8 +3,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <streambuf>
 
 #include "app/GameApp.h"
 #include "engine/core/Log.h"
@@ -15,8 +17,8 @@ using nlohmann::json;
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
-// Longest stretch one command may simulate; keeps a typo from hanging a test run.
-constexpr double kMaxSeconds = 24 * 3600.0;
+constexpr double kMaxSeconds = HeadlessDriver::kMaxCommandSeconds;
+constexpr long long kMaxFrames = static_cast<long long>(kMaxSeconds * 60);
 
 bool ReadNumber(const json& request, const char* field, double& out, std::string& error) {
     auto it = request.find(field);
@@ -30,6 +32,57 @@ bool ReadNumber(const json& request, const char* field, double& out, std::string
         return false;
     }
     return true;
+}
+
+// Parses a command, refusing values nested deeper than HeadlessDriver::kMaxNesting before they
+// are built: everything that walks a value (copies, comparisons, output) recurses.
+json ParseCommand(const std::string& line, std::string& error) {
+    int deepest = 0;
+    json request = json::parse(
+        line,
+        [&deepest](int depth, json::parse_event_t, json&) {
+            deepest = std::max(deepest, depth);
+            return depth <= HeadlessDriver::kMaxNesting;
+        },
+        false);
+    if (request.is_discarded()) {
+        error = "malformed JSON line";
+    } else if (deepest > HeadlessDriver::kMaxNesting) {
+        error =
+            "values nest more than " + std::to_string(HeadlessDriver::kMaxNesting) + " levels deep";
+        request = json(json::value_t::discarded);
+    }
+    return request;
+}
+
+// Reads up to the next line break. A line longer than `max` bytes is read to its end but kept
+// only in part, and `tooLong` is set. False at the end of the input with nothing read.
+bool ReadLine(std::istream& in, std::string& line, size_t max, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* buffer = in.rdbuf();
+    bool any = false;
+    for (;;) {
+        int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return any;
+        }
+        any = true;
+        if (c == '\n') return true;
+        if (line.size() < max) {
+            line.push_back(static_cast<char>(c));
+        } else {
+            tooLong = true;
+        }
+    }
+}
+
+std::string Failure(const std::string& error) {
+    nlohmann::ordered_json failure;
+    failure["ok"] = false;
+    failure["error"] = error;
+    return failure.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 }  // namespace
@@ -54,9 +107,14 @@ void HeadlessDriver::Frames(long long n) {
 void HeadlessDriver::AddBuiltins() {
     AddCommand("frames", [this](const json& req, json&, std::string& error) {
         auto it = req.find("n");
-        if (it == req.end() || !it->is_number_integer() || it->get<long long>() < 0 ||
-            it->get<long long>() > static_cast<long long>(kMaxSeconds * 60)) {
-            error = "\"n\" must be a whole number of frames from 0 to 5184000";
+        const bool inRange =
+            it != req.end() && it->is_number_integer() &&
+            (it->is_number_unsigned()
+                 ? it->get<unsigned long long>() <= static_cast<unsigned long long>(kMaxFrames)
+                 : it->get<long long>() >= 0 && it->get<long long>() <= kMaxFrames);
+        if (!inRange) {
+            error =
+                "\"n\" must be a whole number of frames from 0 to " + std::to_string(kMaxFrames);
             return false;
         }
         Frames(it->get<long long>());
@@ -66,7 +124,7 @@ void HeadlessDriver::AddBuiltins() {
         double seconds = 0;
         if (!ReadNumber(req, "seconds", seconds, error)) return false;
         if (seconds < 0 || seconds > kMaxSeconds) {
-            error = "\"seconds\" must be from 0 to 86400";
+            error = "\"seconds\" must be from 0 to " + std::to_string(int(kMaxSeconds));
             return false;
         }
         Frames(static_cast<long long>(std::ceil(seconds / kFrameSeconds - 1e-9)));
@@ -118,10 +176,23 @@ void HeadlessDriver::AddBuiltins() {
 }
 
 std::string HeadlessDriver::Handle(const std::string& line) {
+    // A command that trips over a value of a type it did not expect still answers, and the
+    // process goes on: only "quit" and "kill" end it.
+    try {
+        return Answer(line);
+    } catch (const json::exception& e) {
+        return Failure(std::string("a field has a value of the wrong type or range (") + e.what() +
+                       ")");
+    } catch (const std::exception& e) {
+        return Failure(std::string("the command failed: ") + e.what());
+    }
+}
+
+std::string HeadlessDriver::Answer(const std::string& line) {
     std::string error;
-    json request = json::parse(line, nullptr, false);
+    json request = ParseCommand(line, error);
     if (request.is_discarded()) {
-        error = "malformed JSON line";
+        // The parse said why.
     } else if (!request.is_object()) {
         error = "a command must be a JSON object";
     } else if (!request.contains("cmd") || !request["cmd"].is_string()) {
@@ -141,17 +212,22 @@ std::string HeadlessDriver::Handle(const std::string& line) {
             }
         }
     }
-    nlohmann::ordered_json failure;
-    failure["ok"] = false;
-    failure["error"] = error;
-    return failure.dump(-1, ' ', false, json::error_handler_t::replace);
+    return Failure(error);
 }
 
 int HeadlessDriver::Run(std::istream& in, std::ostream& out) {
     std::string line;
-    while (!quit_ && std::getline(in, line)) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        out << Handle(line) << '\n';
+    bool tooLong = false;
+    while (!quit_ && ReadLine(in, line, kMaxLineBytes, tooLong)) {
+        if (tooLong) {
+            out << Failure("a command line must be at most " + std::to_string(kMaxLineBytes) +
+                           " bytes")
+                << '\n';
+        } else if (line.find_first_not_of(" \t\r") == std::string::npos) {
+            continue;
+        } else {
+            out << Handle(line) << '\n';
+        }
         out.flush();
     }
     return 0;

@@ -17,6 +17,14 @@ public:
     using Command = std::function<bool(const nlohmann::json& request, nlohmann::json& answer,
                                        std::string& error)>;
 
+    // The most one command may simulate, in seconds of real time (36,000 frames): a typo or a
+    // runaway loop answers within seconds instead of hanging its caller.
+    static constexpr double kMaxCommandSeconds = 600;
+    // The longest line read as a command; the rest of a longer line is skipped.
+    static constexpr size_t kMaxLineBytes = 8u << 20;
+    // How deep arrays and objects may nest in a command.
+    static constexpr int kMaxNesting = 64;
+
     explicit HeadlessDriver(GameApp& app);
 
     void AddCommand(const std::string& name, Command command);
@@ -32,6 +40,7 @@ public:
 
 private:
     void AddBuiltins();
+    std::string Answer(const std::string& line);
 
     GameApp& app_;
     std::map<std::string, Command> commands_;

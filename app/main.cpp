@@ -5,6 +5,8 @@
 #include "app/GameApp.h"
 #include "app/GameDriverCommands.h"
 #include "app/HeadlessDriver.h"
+#include "app/KitDriverCommands.h"
+#include "app/StartUpDriverCommands.h"
 #include "engine/core/Log.h"
 
 int main(int argc, char** argv) {
@@ -33,6 +35,8 @@ int main(int argc, char** argv) {
         std::ios::sync_with_stdio(false);
         HeadlessDriver driver(app);
         AddGameDriverCommands(driver, app);
+        AddStartUpDriverCommands(driver, app);
+        AddKitDriverCommands(driver, app);
         return driver.Run(std::cin, std::cout);
     }
     return app.RunWindow();

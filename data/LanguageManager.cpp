@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "kit/AdManager.h"
 #include "tools/Debug.h"
 
 using engine::PlayerPrefs;
@@ -149,7 +150,12 @@ bool LanguageManager::isLanguageSeted() const {
 
 void LanguageManager::ClosePopUp() {
     gameObject().SetActive(false);
-    if (showKitBanner) showKitBanner();
+    if (showKitBanner) {
+        showKitBanner();
+    } else if (AdManager* kitAds = AdManager::Recorded()) {
+        // Where the service kit's ad manager is part of the scene, its banner comes now.
+        kitAds->ShowBanner();
+    }
 }
 
 }  // namespace Kestrin

@@ -81,8 +81,8 @@ public:
     // Button backgrounds of the chosen language and of the others.
     engine::Sprite _selectedLan;
     engine::Sprite _normalLan;
-    // Shows the service kit's banner when the popup closes; set where the kit's ad manager is
-    // part of the scene (the game scene carries none).
+    // Replaces what closing the popup asks for: by default the banner of the service kit's ad
+    // manager, where one is part of the scene (the game scene carries none).
     std::function<void()> showKitBanner;
 
     const char* typeName() const override { return "LanguageManager"; }

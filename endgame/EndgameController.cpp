@@ -38,6 +38,7 @@ constexpr float kPanelSeconds = 0.5f;
 constexpr float kRaysDegreesPerSecond = 50.0f;
 constexpr int32_t kBonusLevelReward = 50;
 constexpr int kCountPasses = 50;
+constexpr engine::Color kThemeCover = engine::Color::Hex(0x5a6278d0, true);
 
 GameController* Game() {
     return GameController::instance();
@@ -245,6 +246,11 @@ void EndgameController::ShowProgressPreview(int32_t level) {
         if (progressRewardImage) progressRewardImage->SetEnabled(on);
     };
     if (outlineReward) outlineReward->SetEnabled(item.type == RewardType::Background);
+    // A car has its own grey cover picture; a theme's unfilled part is its picture darkened.
+    if (grayRewardImage) {
+        grayRewardImage->color =
+            item.type == RewardType::Background ? kThemeCover : engine::Color::White();
+    }
     switch (item.type) {
         case RewardType::Car: {
             images(true);

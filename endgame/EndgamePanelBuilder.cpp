@@ -32,8 +32,6 @@ namespace {
 constexpr Color kInk = Color::Hex(0x2b2340);
 // The dim behind a panel; it also takes every press that misses the panel's buttons.
 constexpr Color kDim = Color::Hex(0x14102ad9, true);
-// The unfilled part of a preview: the picture darkened to a silhouette.
-constexpr Color kCover = Color::Hex(0x5a6278d0, true);
 constexpr int kFlyingCoins = 8;
 
 RectTransform* Pinned(const std::string& name, Transform& parent, Vec2 anchor, Vec2 size,
@@ -172,9 +170,8 @@ void EndgamePanelBuilder::BuildWinPanel(Transform& canvas, EndgameController& e)
         engine::UiFactory::Stretched("grayRewardImage", slot->transform(), {50, 40}, {50, 40});
     e.grayRewardImage = Picture(gray->gameObject(), "car_1");
     e.grayRewardImage->preserveAspect = true;
-    e.grayRewardImage->color = kCover;
     e.outlineReward = gray->gameObject().AddComponent<engine::Outline>();
-    e.outlineReward->effectColor = Color::White();
+    e.outlineReward->effectColor = kInk;
     e.outlineReward->effectDistance = {6.0f, -6.0f};
     e.outlineReward->useGraphicAlpha = false;
     e.outlineReward->SetEnabled(false);

@@ -36,6 +36,9 @@
 #include "shop/ButtonFX.h"
 #include "shop/ShopController.h"
 #include "shop/ShopDatabase.h"
+#include "shop/ShopPanelBuilder.h"
+#include "startup/FakeLoadScene.h"
+#include "startup/LoadingScreenBuilder.h"
 #include "startup/SDKInitializer.h"
 #include "startup/ZarvoGameSDK.h"
 
@@ -70,20 +73,13 @@ engine::SpriteRenderer* BackgroundLayer(const std::string& name, Transform& pare
 }  // namespace
 
 void GameSceneBuilder::RegisterScenes(engine::SceneManager& scenes) {
+    scenes.RegisterScene(kFirstSceneIndex, "Start", [] {
+        GameObject::Create("FakeLoadScene")->AddComponent<FakeLoadScene>()->gameSceneIndex =
+            kGameSceneIndex;
+    });
     scenes.RegisterScene(kGameSceneIndex, "Game", [] {
-        GameController* game = Build(std::string(PLUMORA_ASSET_DIR) + "/scenes/game.json");
-        // Until the loading screen exists the game scene starts the game itself: the privacy
-        // consent first, then the saved level.
-        game->initGameController();
-        if (game->shopController) game->shopController->CheckSavedDataShop();
-        engine::Ref<GameController> self(game);
-        AdsMediationController::Instance().StartConsentProgress([self] {
-            GameController* g = self.get();
-            // A level jump made while consent was pending has set the scene up already.
-            if (g && !g->currentLevelGO.get() && !g->c_SetupScene.IsRunning()) {
-                g->OnStateLoading();
-            }
-        });
+        Build(std::string(PLUMORA_ASSET_DIR) + "/scenes/game.json");
+        LoadingScreenBuilder::Build();
     });
 }
 
@@ -307,9 +303,9 @@ void GameSceneBuilder::BuildCanvas(GameController& game) {
         .SetPinned({0.5f, 1}, {960, 200}, {0, -300});
     game.secondaryCustomText->gameObject().AddComponent<engine::Outline>()->effectColor = kInk;
 
-    // The skip offer along the bottom.
+    // The skip offer along the bottom, above the game screen's banner (150 px).
     game.PanelSkipLevel = Panel("PanelSkipLevel", ui);
-    RectTransform::Of(*game.PanelSkipLevel).SetPinned({0.5f, 0}, {1000, 420}, {0, 260});
+    RectTransform::Of(*game.PanelSkipLevel).SetPinned({0.5f, 0}, {1000, 420}, {0, 410});
     game.btnSkipLevel =
         PillButton("btnSkipLevel", game.PanelSkipLevel->transform(), "btn_green", "Skip level");
     RectTransform::Of(game.btnSkipLevel->gameObject()).SetPinned({0.5f, 1}, {560, 160}, {0, -90});
@@ -350,6 +346,8 @@ void GameSceneBuilder::BuildCanvas(GameController& game) {
         .SetPinned({0.5f, 0.5f}, {960, 140}, {0, 340});
     game.progressNotSavedText->gameObject().AddComponent<engine::Outline>()->effectColor = kInk;
     game.progressNotSavedText->gameObject().SetActive(false);
+
+    ShopPanelBuilder::Build(ui, *game.shopController);
 
     // The confirmation popup.
     ConfirmPopupController* popup = game.confirmPopupController;

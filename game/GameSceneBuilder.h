@@ -21,7 +21,9 @@ class LineDrawController;
 // assets/scenes/game.json.
 class GameSceneBuilder {
 public:
-    static constexpr int kGameSceneIndex = 0;
+    // The application starts in the first scene, which only loads the game scene.
+    static constexpr int kFirstSceneIndex = 0;
+    static constexpr int kGameSceneIndex = 1;
 
     static void RegisterScenes(engine::SceneManager& scenes);
     // Builds the scene into the running engine and returns its controller.

@@ -41,8 +41,10 @@ bool DriverConfigFields::Bool(const char* name, bool& out) {
 
 bool DriverConfigFields::Seconds(const char* name, double& out) {
     if (!fields_.contains(name)) return true;
-    if (!fields_[name].is_number() || fields_[name].get<double>() < 0.0) {
-        error_ = Name(name) + " must be a number, 0 or more";
+    // Beyond a day a stand-in's wait means "never"; an infinite one would overflow its clock.
+    if (!fields_[name].is_number() || !(fields_[name].get<double>() >= 0.0) ||
+        fields_[name].get<double>() > 86400.0) {
+        error_ = Name(name) + " must be a number from 0 to 86400";
         return false;
     }
     out = fields_[name].get<double>();

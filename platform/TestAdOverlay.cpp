@@ -108,7 +108,7 @@ Text* Line(const std::string& name, Transform& box, const std::string& text, flo
 const char* FormatTitle(const std::string& format) {
     if (format == "rewarded") return "Rewarded advert";
     if (format == "interstitial") return "Interstitial advert";
-    if (format == "app_open") return "App-open advert";
+    if (format == "app_open" || format == "max_app_open") return "App-open advert";
     return "Advert";
 }
 
@@ -301,8 +301,14 @@ void TestAdOverlay::LateUpdate() {
 }
 
 void TestAdOverlay::FollowViews() {
-    if (!mediation_) return;
-    std::vector<MediationViewState> now = mediation_->Views();
+    if (!mediation_ && !adNetwork_) return;
+    std::vector<MediationViewState> now;
+    if (mediation_) now = mediation_->Views();
+    // The ad network's own banners (the service kit's collapsible banner) look the same.
+    if (adNetwork_) {
+        for (MediationViewState& banner : adNetwork_->BannerViews())
+            now.push_back(std::move(banner));
+    }
     for (auto& [key, view] : views_) {
         const bool exists = std::any_of(now.begin(), now.end(), [&](const MediationViewState& s) {
             return s.format == key.first && s.unit == key.second;

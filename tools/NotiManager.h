@@ -10,6 +10,9 @@
 // grows.
 class NotiManager : public engine::Component {
 public:
+    // The panel's bottom offset, canvas units, while the service kit's bottom banner is allowed.
+    static constexpr float kBannerClearance = 320.0f;
+
     ~NotiManager() override;
 
     // The live panel, or null when none exists.

@@ -17,7 +17,7 @@ class SceneManager;
 // drives over tiled ground onto a line drawn with the mouse; a button puts the car back.
 class PhysicsDemo : public engine::Component {
 public:
-    static constexpr int kSceneIndex = 1;
+    static constexpr int kSceneIndex = 2;
     static void RegisterScene(engine::SceneManager& scenes);
 
     // Puts the car back at its start and clears the drawn line.

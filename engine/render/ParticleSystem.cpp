@@ -181,7 +181,9 @@ void ParticleSystem::Spawn(int count) {
         Particle p;
         p.lifetime = std::max(Pick(random, s.startLifetime), 1e-3f);
         const float speed = Pick(random, s.startSpeed);
-        p.position = world ? t.TransformPoint(offset) : offset;
+        p.position = !world       ? offset
+                     : InCanvas() ? t.position() + t.TransformDirection(offset)
+                                  : t.TransformPoint(offset);
         p.velocity = (world ? t.TransformDirection(dir) : dir) * speed;
         p.size = Pick(random, s.startSize);
         p.rotation = Pick(random, s.startRotation);
@@ -287,6 +289,7 @@ void ParticleSystem::DrawPass(RenderContext& ctx, TextureId texture, const Sprit
     const ParticleSettings& s = settings;
     const Transform& t = transform();
     const bool world = s.simulationSpace == SimulationSpace::World;
+    const bool canvas = InCanvas();
     const bool flips = s.look == ParticleLook::Paper ||
                        (s.look == ParticleLook::Sprite && s.flutterFrequency.max > 0.0f);
     Vec2 aspect{1.0f, 1.0f};
@@ -319,7 +322,11 @@ void ParticleSystem::DrawPass(RenderContext& ctx, TextureId texture, const Sprit
             angle = std::atan2(p.velocity.y, p.velocity.x) * 57.29578f;
         }
         Vec2 ax = Vec2{half.x, 0.0f}.Rotated(angle), ay = Vec2{0.0f, half.y}.Rotated(angle);
-        Vec2 center = world ? p.position : t.TransformPoint(p.position);
+        // On a panel the canvas view scales the whole system; the UI's own scale must not
+        // count twice.
+        Vec2 center = world    ? p.position
+                      : canvas ? t.position() + t.TransformDirection(p.position)
+                               : t.TransformPoint(p.position);
         if (!world) {
             ax = t.TransformDirection(ax);
             ay = t.TransformDirection(ay);

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/save/SaveBatch.h"
 #include "engine/save/StoredValue.h"
 
 namespace engine {
@@ -24,6 +25,10 @@ public:
                                   std::string_view defaultValue = "") const = 0;
     virtual void SetString(std::string_view key, std::string_view value) = 0;
     virtual void DeleteKey(std::string_view key) = 0;
+    // Every write of `batch` as one: readers on other threads see none or all of them, and
+    // after a crash or a kill the store holds none or all of them. A store that cannot write
+    // logs the error and keeps the values it had.
+    virtual void Commit(const SaveBatch& batch) = 0;
 
     // Every value, sorted by key (byte order), each with its kind.
     virtual std::vector<StoredValue> All() const = 0;

@@ -40,6 +40,14 @@ void MemoryKeyValueStore::DeleteKey(std::string_view key) {
     if (it != values_.end()) values_.erase(it);
 }
 
+void MemoryKeyValueStore::Commit(const SaveBatch& batch) {
+    std::lock_guard lock(mutex_);
+    for (const SaveBatch::Write& write : batch.writes()) {
+        std::visit([&](const auto& value) { values_.insert_or_assign(write.key, value); },
+                   write.value);
+    }
+}
+
 std::vector<StoredValue> MemoryKeyValueStore::All() const {
     std::lock_guard lock(mutex_);
     std::vector<StoredValue> all;

@@ -144,6 +144,11 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
     store->DeleteKey(key);
 }
 
+void PlayerPrefs::Commit(const SaveBatch& batch) {
+    if (KeyValueStore* store = Store()) return store->Commit(batch);
+    LogDroppedWrite("Commit", batch.empty() ? "" : batch.writes().front().key);
+}
+
 bool PlayerPrefs::GetBool(std::string_view key, bool defaultValue) {
     return GetInt(key, defaultValue ? 1 : 0) != 0;
 }

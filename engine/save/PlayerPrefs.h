@@ -34,6 +34,8 @@ public:
     static std::string GetString(std::string_view key, std::string_view defaultValue = "");
     static void SetString(std::string_view key, std::string_view value);
     static void DeleteKey(std::string_view key);
+    // The writes of `batch` as one write (see KeyValueStore::Commit).
+    static void Commit(const SaveBatch& batch);
 
     // Booleans are saved as the integers 1 and 0. Any stored integer other than 0 reads as true;
     // a missing key (or one holding a string) reads as the default and stores nothing.

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <system_error>
+#include <variant>
 
 #include "engine/core/Log.h"
 
@@ -433,6 +434,37 @@ void SqliteKeyValueStore::DeleteKey(std::string_view key) {
     StatementUse use(c.remove);
     BindText(use.get(), 1, key);
     c.Commit(use.get(), "deleting", key);
+}
+
+void SqliteKeyValueStore::Commit(const SaveBatch& batch) {
+    if (batch.empty()) return;
+    std::lock_guard lock(impl_->mutex);
+    Connection& c = *impl_->connection;
+    const std::string& firstKey = batch.writes().front().key;
+    if (!c.ready()) return c.LogFailure("writing together", firstKey);
+    if (Execute(c.db, "BEGIN IMMEDIATE") != SQLITE_OK) {
+        return c.LogFailure("writing together", firstKey);
+    }
+    for (const SaveBatch::Write& write : batch.writes()) {
+        const auto* number = std::get_if<int32_t>(&write.value);
+        StatementUse use(number ? c.writeInt : c.writeText);
+        BindText(use.get(), 1, write.key);
+        if (number) {
+            sqlite3_bind_int64(use.get(), 2, *number);
+        } else {
+            BindText(use.get(), 2, std::get<std::string>(write.value));
+        }
+        if (sqlite3_step(use.get()) != SQLITE_DONE) {
+            // Nothing of the batch may stay: the values that belong with it would be missing.
+            c.LogFailure("writing together", write.key);
+            Execute(c.db, "ROLLBACK");
+            return;
+        }
+    }
+    if (Execute(c.db, "COMMIT") != SQLITE_OK) {
+        c.LogFailure("writing together", firstKey);
+        Execute(c.db, "ROLLBACK");
+    }
 }
 
 std::vector<StoredValue> SqliteKeyValueStore::All() const {

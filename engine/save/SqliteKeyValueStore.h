@@ -31,6 +31,7 @@ public:
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const override;
     void SetString(std::string_view key, std::string_view value) override;
     void DeleteKey(std::string_view key) override;
+    void Commit(const SaveBatch& batch) override;
     std::vector<StoredValue> All() const override;
 
 private:

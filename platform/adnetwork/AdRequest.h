@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,9 @@ namespace platform {
 struct AdRequest {
     // Free keywords for targeting; none by default.
     std::vector<std::string> keywords;
+    // Network-specific extras by name ("collapsible" = "bottom" asks for a collapsible banner);
+    // none by default.
+    std::map<std::string, std::string> extras;
 };
 
 }  // namespace platform

@@ -68,6 +68,7 @@ void AppendAdNetworkRecords(const LocalAdNetworkService& service, json& ads) {
             entry["unit"] = record.unit;
             entry["placement"] = record.placement;
             if (!record.orientation.empty()) entry["orientation"] = record.orientation;
+            if (!record.detail.empty()) entry["detail"] = record.detail;
         } else {
             entry["callback"] = record.callback;
             entry["format"] = record.format;

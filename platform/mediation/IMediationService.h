@@ -22,7 +22,7 @@ public:
 
     virtual void Initialize() = 0;
 
-    // Full-screen formats only (interstitial, rewarded).
+    // Full-screen formats only (interstitial, rewarded, app-open).
     virtual void LoadAd(MediationAdFormat format, const std::string& adUnit) = 0;
     virtual bool IsAdReady(MediationAdFormat format, const std::string& adUnit) = 0;
     // `placement` and `customData` may be empty.

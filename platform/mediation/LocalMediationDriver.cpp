@@ -12,9 +12,9 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr std::array<MediationAdFormat, 4> kFormats = {
+constexpr std::array<MediationAdFormat, 5> kFormats = {
     MediationAdFormat::Interstitial, MediationAdFormat::Rewarded, MediationAdFormat::Banner,
-    MediationAdFormat::Mrec};
+    MediationAdFormat::Mrec, MediationAdFormat::AppOpen};
 
 bool ReadOutcome(const json& fields, const std::string& where,
                  LocalMediationService::Outcome& outcome, std::string& error) {
@@ -53,7 +53,7 @@ bool ReadAdsChanges(const LocalMediationService& service, const json& request, C
         }
         if (!known) {
             error = "ads: unknown format \"" + key +
-                    "\" (there are: interstitial, rewarded, banner, mrec, app_open)";
+                    "\" (there are: interstitial, rewarded, banner, mrec, app_open, max_app_open)";
             return false;
         }
     }

@@ -20,12 +20,15 @@ const char* ServiceFormatName(MediationAdFormat format) {
             return "BANNER";
         case MediationAdFormat::Mrec:
             return "MREC";
+        case MediationAdFormat::AppOpen:
+            return "APPOPEN";
     }
     return "UNKNOWN";
 }
 
 [[maybe_unused]] bool IsFullScreen(MediationAdFormat format) {
-    return format == MediationAdFormat::Interstitial || format == MediationAdFormat::Rewarded;
+    return format == MediationAdFormat::Interstitial || format == MediationAdFormat::Rewarded ||
+           format == MediationAdFormat::AppOpen;
 }
 
 std::string Number(double value) {

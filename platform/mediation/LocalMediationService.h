@@ -162,7 +162,7 @@ private:
 
     const engine::TimeSource& time_;
     mutable std::mutex mutex_;
-    std::array<Outcome, 4> outcomes_;
+    std::array<Outcome, 5> outcomes_;
     std::map<Key, Unit> units_;
     std::map<Key, View> views_;
     std::vector<Record> records_;

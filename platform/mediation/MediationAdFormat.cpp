@@ -12,6 +12,8 @@ const char* MediationAdFormatName(MediationAdFormat format) {
             return "banner";
         case MediationAdFormat::Mrec:
             return "mrec";
+        case MediationAdFormat::AppOpen:
+            return "max_app_open";
     }
     return "unknown";
 }

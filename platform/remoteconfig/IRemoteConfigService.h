@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/LocalDateTime.h"
 #include "platform/remoteconfig/RemoteConfigValue.h"
@@ -45,6 +46,8 @@ public:
     virtual int64_t GetLong(const std::string& key) const = 0;
     virtual double GetDouble(const std::string& key) const = 0;
     virtual std::string GetString(const std::string& key) const = 0;
+    // Every key a read can find: those of the active values and of the defaults, sorted.
+    virtual std::vector<std::string> GetKeys() const = 0;
 };
 
 const char* LastFetchStatusName(IRemoteConfigService::LastFetchStatus status);

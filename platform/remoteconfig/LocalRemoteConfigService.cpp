@@ -204,6 +204,18 @@ std::string LocalRemoteConfigService::GetString(const std::string& key) const {
     return value ? ServiceConversion::ToString(*value) : std::string();
 }
 
+std::vector<std::string> LocalRemoteConfigService::GetKeys() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : active_)
+        keys.push_back(key);
+    for (const auto& [key, value] : defaults_) {
+        if (!active_.contains(key)) keys.push_back(key);
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
 void LocalRemoteConfigService::SetConfig(const ConfigChange& change) {
     std::lock_guard lock(mutex_);
     if (change.values) config_.values = *change.values;

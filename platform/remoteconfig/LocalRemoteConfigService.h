@@ -57,6 +57,7 @@ public:
     int64_t GetLong(const std::string& key) const override;
     double GetDouble(const std::string& key) const override;
     std::string GetString(const std::string& key) const override;
+    std::vector<std::string> GetKeys() const override;
 
     // From any thread.
     void SetConfig(const ConfigChange& change);

@@ -14,12 +14,14 @@ namespace {
 
 class AdPlacementsDriverTest : public testing_support::GameDriverFixture {
 protected:
-    // The full-screen shows the mediation service was asked for, as "format:placement".
+    // The full-screen shows the mediation service was asked for, as "format:placement" (the
+    // game screen's banner is up from the end of loading on).
     std::vector<std::string> Shows() {
         std::vector<std::string> shows;
         const json ads = Query("ads");
         for (const auto& record : ads["ads"]) {
-            if (record.value("op", "") == "show") {
+            const std::string format = record.value("format", "");
+            if (record.value("op", "") == "show" && format != "banner" && format != "mrec") {
                 shows.push_back(record.value("format", "") + ":" + record.value("placement", ""));
             }
         }
@@ -96,7 +98,7 @@ TEST_F(AdPlacementsDriverTest, ASkipAdvertClosedWithoutItsRewardShowsTheFailedNo
     EXPECT_EQ(SavedInt("total_rewarded_ads"), 0);
 }
 
-TEST_F(AdPlacementsDriverTest, AWinShowsTheBannerUntilTheNextLevel) {
+TEST_F(AdPlacementsDriverTest, TheGameScreenBannerStaysUpThroughAWinAndTheNextLevel) {
     auto bannerOps = [&] {
         std::vector<std::string> ops;
         const json ads = Query("ads");
@@ -107,27 +109,28 @@ TEST_F(AdPlacementsDriverTest, AWinShowsTheBannerUntilTheNextLevel) {
         }
         return ops;
     };
-    EXPECT_TRUE(bannerOps().empty());
+    // The loading screen put the game screen's banner up when it handed over.
+    EXPECT_TRUE(Active("LoadingController/_objShowHideBanner"));
+    std::vector<std::string> ops = bannerOps();
+    ASSERT_FALSE(ops.empty());
+    EXPECT_EQ(ops.front(), "create");
+    EXPECT_EQ(std::count(ops.begin(), ops.end(), "show"), 1);
+
     const json solution = {
         {"cmd", "stroke"}, {"points", {{-2.6, -1.85}, {2.6, -1.85}}}, {"seconds", 0.5}};
     driver.Send(solution);
     ASSERT_EQ(Until("WIN", 15)["met"], true);
-    // The banner comes up once the win panel has grown (1 s, then 0.5 s).
-    Advance(1.3);
-    EXPECT_TRUE(bannerOps().empty());
-    Advance(0.4);
-    std::vector<std::string> ops = bannerOps();
-    ASSERT_FALSE(ops.empty());
-    EXPECT_EQ(ops.front(), "create");
-    EXPECT_EQ(std::count(ops.begin(), ops.end(), "hide"), 0);
-    Advance(2);
-    // Declining takes the coins; the panel closes, the next level comes and the banner goes.
+    // The win panel grows in (1 s, then 0.5 s); declining takes the coins, the panel closes,
+    // the next level comes. The win panel's banner goes with the panel, the game screen's
+    // stays.
+    Advance(3.7);
     ASSERT_EQ(Tap("declineButton")["ok"], true);
     driver.Send({{"cmd", "frames"}, {"n", 5}});
     ASSERT_EQ(Until("WAITDRAW", 30)["met"], true);
     EXPECT_EQ(State()["level"], 2);
     ops = bannerOps();
-    EXPECT_EQ(ops.back(), "hide");
+    EXPECT_EQ(std::count(ops.begin(), ops.end(), "hide"), 0);
+    EXPECT_EQ(std::count(ops.begin(), ops.end(), "destroy"), 0);
 }
 
 }  // namespace

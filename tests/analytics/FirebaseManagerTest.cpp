@@ -125,6 +125,7 @@ public:
     int64_t GetLong(const std::string& key) const override { return inner_.GetLong(key); }
     double GetDouble(const std::string& key) const override { return inner_.GetDouble(key); }
     std::string GetString(const std::string& key) const override { return inner_.GetString(key); }
+    std::vector<std::string> GetKeys() const override { return inner_.GetKeys(); }
 
     int eventsBeforeDefaults = -1;
     bool fetchCompletes = true;

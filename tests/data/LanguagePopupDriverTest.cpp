@@ -21,6 +21,12 @@ void Tap(DriverProcess& game, const std::string& name) {
     game.Send({{"cmd", "frames"}, {"n", 2}});
 }
 
+// Past the loading screen, until the first level waits for its line.
+void WaitForTheGame(DriverProcess& game) {
+    json until = game.Send({{"cmd", "until"}, {"state", "WAITDRAW"}, {"timeout", 30}});
+    ASSERT_EQ(until["met"], true) << until.dump();
+}
+
 // Two runs of the game on one data directory: the language chosen in the first launch's
 // popup is the language of the second, which shows no popup.
 TEST(LanguagePopupDriverTest, ThePopupAsksOnTheFirstLaunchOnly) {
@@ -28,7 +34,7 @@ TEST(LanguagePopupDriverTest, ThePopupAsksOnTheFirstLaunchOnly) {
     const std::string soundLabel = "canvasSetting/panelSetting/buttonSound/label";
     {
         DriverProcess game(dir.path().string());
-        game.Send({{"cmd", "frames"}, {"n", 5}});
+        WaitForTheGame(game);
         EXPECT_EQ(Object(game, "languagePopup")["active"], true);
         EXPECT_EQ(Object(game, soundLabel)["text"], "Sound");
         Tap(game, "languagePopup/popupBox/_languageBtnManager/HI");
@@ -39,7 +45,7 @@ TEST(LanguagePopupDriverTest, ThePopupAsksOnTheFirstLaunchOnly) {
         game.Wait();
     }
     DriverProcess game(dir.path().string());
-    game.Send({{"cmd", "frames"}, {"n", 5}});
+    WaitForTheGame(game);
     EXPECT_EQ(Object(game, "languagePopup")["active"], false);
     EXPECT_EQ(game.Send({{"cmd", "query"}, {"what", "prefs"}})["prefs"]["LAN"], 2);
     Tap(game, "settingButton");

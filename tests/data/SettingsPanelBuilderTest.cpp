@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -202,7 +203,10 @@ TEST_F(GameSceneTextsTest, EveryTextTheSceneShowsHasATranslation) {
             ++localised;
             continue;
         }
-        EXPECT_TRUE(text->text.empty() || std::ranges::count(languageNames, text->text))
+        // Numbers (a price, a count "1/3", "+300") have nothing to translate.
+        const bool words = std::ranges::any_of(
+            text->text, [](unsigned char c) { return c >= 0x80 || std::isalpha(c); });
+        EXPECT_TRUE(!words || std::ranges::count(languageNames, text->text))
             << text->gameObject().path() << " shows \"" << text->text << "\" untranslated";
     }
     EXPECT_GE(localised, 15);

@@ -73,6 +73,6 @@ TEST_P(CatalogueCarsDriverTest, TheLevelsSolutionWinsWithTheChosenCar) {
 // Level 12 starts its car facing left.
 INSTANTIATE_TEST_SUITE_P(Shipped, CatalogueCarsDriverTest,
                          testing::Values(Ride{1, 6, 7}, Ride{4, 7, 6}, Ride{8, 8, 5},
-                                         Ride{12, 9, 3}, Ride{10, 5, 2}));
+                                         Ride{12, 9, 3}, Ride{10, 11, 2}, Ride{2, 10, 4}));
 
 }  // namespace

@@ -228,8 +228,9 @@ TEST_F(CatalogueTest, EveryCarTemplateIsCarZerosApartFromItsLooks) {
             SCOPED_TRACE(car[field].get<std::string>());
             json templ = ReadJson(Asset(car[field]));
             ASSERT_TRUE(templ.is_object());
-            EXPECT_EQ(WithoutLooks(templ), reference)
-                << "differs from " << cars[0][field] << " in more than its sprites";
+            EXPECT_EQ(WithoutLooks(templ), reference) << "differs from " << cars[0][field]
+                                                      << " in more than its sprites; after tuning "
+                                                         "car 0, run python3 scripts/car-templates";
             // ... and looks like itself.
             for (const json& child : templ["children"]) {
                 if (child["name"] == "Body") {

@@ -19,7 +19,8 @@ protected:
         : driver(dir.path().string()) {
         for (const auto& command : beforeStart)
             EXPECT_EQ(driver.Send(command)["ok"], true);
-        EXPECT_EQ(Until("WAITDRAW")["met"], true);
+        // Past the loading screen (about 7 s from a fresh start).
+        EXPECT_EQ(Until("WAITDRAW", 30)["met"], true);
         if (Query("object", "languagePopup").value("active", false)) {
             EXPECT_EQ(Tap("buttonClosePopUp")["ok"], true);
         }

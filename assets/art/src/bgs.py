@@ -314,12 +314,23 @@ def candy():
     d = (lin("sky", [(0, "#ff9fd6"), (0.45, "#ffd0ec"), (0.7, "#fff3d6")]) +
          rad("sun", [(0, "#ffffff"), (0.6, "#fff0a0"), (1, "#ffc2e0")], 0.45, 0.4, 0.6))
     b = rect(0, 0, W, H, 'fill="url(#sky)"')
-    # swirl lollipop sun
-    sw = "".join(path("M860,330 m0,-%s a%s,%s 0 0 1 0,%s" % (r, r, r, 2 * r),
-                      'fill="none" stroke="%s" stroke-width="16"' % c)
-                 for r, c in ((20, "#ff5aa8"), (44, "#ffffff"), (68, "#ff5aa8"), (92, "#ffffff")))
-    b += circle(860, 330, 160, 'fill="#ffffff" opacity="0.25"') + circle(860, 330, 100, 'fill="#ffe27a"') + \
-        '<g transform="rotate(30 860 330)">' + sw + "</g>" + circle(860, 330, 100, 'fill="none" stroke="#ff5aa8" stroke-width="8"')
+    # swirl lollipop sun: two bands spiralling out from the middle on a white disc
+    def spiral(cx, cy, r_max, turns, phase):
+        pts_ = []
+        n = 120
+        for i in range(n + 1):
+            t = i / float(n)
+            a = phase + t * turns * 2 * math.pi
+            r = 4 + t * (r_max - 4)
+            pts_.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+        return "M" + " L".join("%s,%s" % (f(x), f(y)) for x, y in pts_)
+    sw = ('<clipPath id="lol">%s</clipPath>' % circle(860, 330, 100, "") +
+          '<g clip-path="url(#lol)">' + circle(860, 330, 100, 'fill="#ffffff"') +
+          path(spiral(860, 330, 118, 3, 0), 'fill="none" stroke="#ff5aa8" stroke-width="17" stroke-linecap="round"') +
+          path(spiral(860, 330, 118, 3, math.pi), 'fill="none" stroke="#ffd84a" stroke-width="13" stroke-linecap="round"') +
+          ellipse(830, 296, 34, 20, 'fill="#ffffff" opacity="0.45" transform="rotate(-35 830 296)"') + "</g>")
+    b += circle(860, 330, 160, 'fill="#ffffff" opacity="0.25"') + sw + \
+        circle(860, 330, 100, 'fill="none" stroke="#ff5aa8" stroke-width="8"')
     b += cloud(260, 470, 1.1, "#ffffff", "#ffc2e6") + cloud(650, 780, 0.9, "#fff0fa", "#ffb8e0") + wrap(cloud, 1020, 110, 1020, 0.7, "#ffffff", "#ffc2e6")
     r1, y1 = ridge(1300, [(50, 2, 0.7), (26, 3, 2.3)], "#d8b6ff", rim="#f0dcff", rim_w=8)
     r2, y2 = ridge(1450, [(44, 1, 1.5), (30, 4, 0.2)], "#ff9fcf", rim="#ffd0ea", rim_w=8)

@@ -237,6 +237,45 @@ def make_cars():
               headlight(206, 48, 5, 5) + taillight(3, 50, 6, 9) + path("M192,43 L200,35 L203,44 Z", outlined("url(#bump)", 2.5)) +
               glare(72, 33, 82, 23) + glare(122, 33, 128, 23, 4) + bumper(190, 75, 30) + bumper(0, 75, 24)),
         roof_hl="M84,16 L124,16", belt=60)
+    # 10: fire engine: a cab up front, a locker body behind with a ladder on its roof
+    rungs = "".join(rect(30 + i * 13, 2.5, 3, 7, 'fill="#c9cfdc"') for i in range(8))
+    ladder = (rect(24, 1, 112, 3.5, outlined("#e9edf5", 2.5), r=1.5) + rect(24, 8, 112, 3.5, outlined("#e9edf5", 2.5), r=1.5) +
+              rungs + rect(132, 0, 10, 14, outlined("#8a93ad", 2.5), r=2))
+    lockers = "".join(rect(12 + i * 30, 30, 24, 22, 'fill="#ffffff" opacity="0.16"', r=3) +
+                      rect(12 + i * 30, 30, 24, 22, stroke(2.5, INK_SOFT), r=3) for i in range(3))
+    car("car_10", ("#ff8a7a", "#e0302a", "#9c1626"),
+        "M10,90 Q4,90 4,82 L4,24 Q4,16 12,16 L140,16 L146,12 Q148,8 156,8 L170,8 Q178,8 181,16 L194,44 L206,46 Q216,48 216,60 L216,82 Q216,90 208,90",
+        ["M154,16 L170,16 Q174,16 176,20 L186,42 L154,42 Z"],
+        under=ladder,
+        defs_extra=lin("stripe", [(0, "#fff3a0"), (1, "#ffc61a")]),
+        clipped=(rect(0, 60, 220, 8, 'fill="url(#stripe)"') + rect(0, 60, 220, 2, 'fill="#ffffff" opacity="0.8"') +
+                 rect(0, 68, 220, 2, 'fill="%s" opacity="0.5"' % INK) + lockers +
+                 rect(146, 16, 3, 80, 'fill="%s" opacity="0.35"' % INK)),
+        over=(circle(118, 42, 11, outlined("#e9edf5", 3)) + circle(118, 42, 5, outlined("#ffc61a", 2.5)) +
+              rect(160, 2, 14, 7, outlined("url(#sirenR)", 2.5), r=3) + ellipse(165, 4.5, 3, 1.3, 'fill="#ffffff" opacity="0.8"') +
+              inner("M148,18 L148,80") + handle(156, 48) + headlight(209, 56) + taillight(3, 40, 7, 14) +
+              glare(162, 38, 166, 24, 4) + bumper(192, 75, 28) + bumper(0, 75, 22)),
+        roof_hl="M12,20 L138,20", belt=58)
+    # 11: rocket racer: a glass bubble canopy, a booster at the tail and a neon stripe
+    booster = (rect(10, 28, 46, 15, outlined("url(#metal)", 4), r=7) + rect(4, 29.5, 9, 12, outlined("#5d6580", 3), r=2) +
+               ellipse(8.5, 35.5, 2.6, 4, 'fill="#ffb21a"') + rect(26, 30, 3, 11, 'fill="%s" opacity="0.5"' % INK) +
+               rect(16, 30.5, 34, 3, 'fill="#ffffff" opacity="0.8"', r=1.5) + path("M30,43 L34,47 M44,43 L40,47", stroke(3.5)))
+    canopy = (path("M70,40 Q74,10 108,9 Q142,10 148,40 Z", 'fill="url(#glass)" stroke="%s" stroke-width="%s" stroke-linejoin="round"' % (INK, OL_IN)) +
+              path("M84,32 Q88,18 104,16", stroke(5, "#ffffff") + ' opacity="0.8"') +
+              rect(95, 34, 18, 8, 'fill="#e9edf5"', r=3) + circle(104, 27, 9, outlined("#ffffff", 2.5)) +
+              path("M99,24 Q105,20.5 112,24 L112,29 Q105,32 99,29 Z", 'fill="#2f4a8a"') +
+              path("M102,24.5 L107,23.5", stroke(1.8, "#ffffff") + ' opacity="0.9"'))
+    car("car_11", ("#ffffff", "#dfe6f2", "#9aa6c0"),
+        "M10,90 Q4,90 4,82 L4,56 Q4,46 14,44 L70,40 L148,40 L200,50 Q216,54 216,66 L216,82 Q216,90 208,90",
+        [],
+        under=path("M30,44 L38,16 Q40,12 44,14 L58,42 Z", outlined("#2fd0e0", 4)),
+        defs_extra=lin("metal", [(0, "#f1f4fa"), (0.5, "#9aa3b8"), (1, "#5d6580")]) + lin("neon", [(0, "#b8fbff"), (1, "#1fc8d8")]),
+        clipped=(path("M0,64 L150,58 L220,70 L220,76 L150,66 L0,72 Z", 'fill="url(#neon)"') +
+                 path("M150,44 L216,58", stroke(3, "#ffffff") + ' opacity="0.8"')),
+        over=(canopy + booster + circle(66, 56, 6, outlined("#2fd0e0", 2.5)) + circle(66, 56, 2.4, 'fill="#ffffff"') +
+              headlight(208, 60, 5, 5) + taillight(3, 58, 6, 10) + bumper(192, 76, 28) + bumper(0, 76, 22) +
+              path("M156,48 L168,50", stroke(3, INK_SOFT))),
+        roof_hl="", belt=56)
     # enemy: mean green ram car with angry eyes and a spiked ram
     eye = []
     for ex, lid in ((82, "M70,14 L96,25 L96,10 L70,10 Z"), (118, "M104,25 L132,14 L132,10 L104,10 Z")):
@@ -327,6 +366,14 @@ def make_wheels():
           poly(star_points(32, 32, 8, 4.5, 4, -90), outlined("url(#rim)", 2.5)), circle(30.5, 30.5, 1.6, 'fill="#ffffff"'),
           circle(32, 32, 29, stroke(OL)), hl]
     write("wheel_4", "cars/wheel_4.svg", 64, 64, "".join(s), tyre + rim4)
+    # wheel_5: low tyre with a glowing aqua turbine rim
+    rim5 = rad("rim", [(0, "#e8ffff"), (0.55, "#5fe8f0"), (1, "#1a8aa6")], cx=0.4, cy=0.35, r=0.7)
+    s = [circle(32, 32, 29, 'fill="url(#tyre)"'), circle(32, 32, 22, outlined("#e9edf5", 3)),
+         circle(32, 32, 17, outlined("url(#rim)", 2.5))]
+    for i in range(6):
+        s.append('<path d="M32,32 Q36,24 32,15.5 Q40,22 33,32 Z" transform="rotate(%s 32 32)" fill="#1a8aa6" opacity="0.8"/>' % f(i * 60))
+    s += [circle(32, 32, 5.5, outlined("#ffffff", 2.5)), circle(32, 32, 29, stroke(OL)), hl]
+    write("wheel_5", "cars/wheel_5.svg", 64, 64, "".join(s), tyre + rim5)
     make_icons()
 
 
@@ -353,7 +400,8 @@ def _prefixed(text, p):
 # the car's template puts them (0.56 m either side, 0.32 m below the body's centre).
 CATALOGUE_CARS = [("car_0", "wheel_0"), ("car_1", "wheel_0"), ("car_2", "wheel_0"), ("car_3", "wheel_2"),
                   ("car_4", "wheel_2"), ("car_5", "wheel_0"), ("car_6", "wheel_0"), ("car_7", "wheel_3"),
-                  ("car_8", "wheel_1"), ("car_9", "wheel_4")]
+                  ("car_8", "wheel_1"), ("car_9", "wheel_4"),
+                  ("car_10", "wheel_0"), ("car_11", "wheel_5")]
 ICON_W, ICON_H = 240, 130
 BODY_X, BODY_Y = 10, 4
 

@@ -8,7 +8,9 @@ import tiles
 import bgs
 import fx
 import ui
+import shop_ui
 import logo
+import startup_ui
 
 cars.make_cars()
 cars.make_wheels()
@@ -17,5 +19,7 @@ tiles.make_all()
 bgs.make_all()
 fx.make_all()
 ui.make_all()
+shop_ui.make_all()
 logo.make_all()
+startup_ui.make_all()
 common.save_manifest()

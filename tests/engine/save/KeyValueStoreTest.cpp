@@ -201,6 +201,47 @@ TEST_P(KeyValueStoreTest, ConcurrentWritersAndReadersLoseNothing) {
     }
 }
 
+TEST_P(KeyValueStoreTest, ABatchAppliesEveryWriteInOrder) {
+    store_->SetInt("coin", 800);
+    store_->SetInt("purchased_car", 9);  // the batch replaces the kind too
+    store_->SetString("left_alone", "x");
+    engine::SaveBatch batch;
+    batch.SetInt("coin", 300).SetString("purchased_car", "0+4").SetInt("current_car", 1);
+    batch.SetInt("current_car", 4);
+    store_->Commit(batch);
+    store_->Commit(engine::SaveBatch{});
+
+    std::vector<StoredValue> expected = {
+        {"coin", StoredKind::Int, 300, ""},
+        {"current_car", StoredKind::Int, 4, ""},
+        {"left_alone", StoredKind::String, 0, "x"},
+        {"purchased_car", StoredKind::String, 0, "0+4"},
+    };
+    EXPECT_EQ(store_->All(), expected);
+}
+
+// A reader on another thread sees a batch whole or not at all.
+TEST_P(KeyValueStoreTest, ReadersNeverSeeHalfABatch) {
+    constexpr int kBatches = 300;
+    std::thread writer([&] {
+        for (int i = 1; i <= kBatches; ++i) {
+            store_->Commit(engine::SaveBatch().SetInt("coin", 1000 - i).SetInt("spent", i));
+        }
+    });
+    int torn = 0;
+    for (int n = 0; n < kBatches; ++n) {
+        int coin = 1000, spent = 0;
+        for (const StoredValue& value : store_->All()) {
+            if (value.key == "coin") coin = value.intValue;
+            if (value.key == "spent") spent = value.intValue;
+        }
+        if (coin + spent != 1000) ++torn;
+    }
+    writer.join();
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(store_->GetInt("spent"), kBatches);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, KeyValueStoreTest, testing::ValuesIn(kStoreKinds),
                          [](const auto& info) { return std::string(info.param.name); });
 

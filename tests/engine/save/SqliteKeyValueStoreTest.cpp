@@ -116,6 +116,44 @@ TEST_F(SqliteKeyValueStoreTest, AcknowledgedWritesSurviveKill) {
     EXPECT_TRUE(ErrorsLogged().empty());
 }
 
+// A batch is written whole or not at all, whenever the process is killed: the two values of
+// every batch still add up after the kill.
+TEST_F(SqliteKeyValueStoreTest, BatchesSurviveKillWholeOrNotAtAll) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        close(fds[0]);
+        auto store = SqliteKeyValueStore::Open(path_);
+        for (int32_t i = 1; i < 1'000'000; ++i) {
+            engine::SaveBatch batch;
+            batch.SetInt("coin", 1'000'000 - i).SetString("owned", std::to_string(i));
+            store->Commit(batch);
+            if (write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+    int32_t acknowledged = 0;
+    pollfd pending{.fd = fds[0], .events = POLLIN, .revents = 0};
+    // A generous guard, not a timing check: only a stuck child takes it.
+    while (acknowledged < 200 && poll(&pending, 1, 60'000) == 1 &&
+           read(fds[0], &acknowledged, sizeof acknowledged) == sizeof acknowledged) {
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(fds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+
+    auto store = SqliteKeyValueStore::Open(path_);
+    int32_t owned = std::stoi(store->GetString("owned", "0"));
+    EXPECT_GE(owned, acknowledged);
+    EXPECT_EQ(store->GetInt("coin") + owned, 1'000'000);
+    EXPECT_TRUE(ErrorsLogged().empty());
+}
+
 // A valid SQLite file that is not ours.
 std::string ForeignDatabase(const TempDir& dir) {
     std::string path = dir.File("foreign.db");

@@ -1,0 +1,123 @@
+// The application's start played through the headless driver: the loading screen, the order in
+// which the services start, the consent form at the end of loading, and a later launch.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "tests/support/DriverProcess.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using nlohmann::json;
+using testing_support::DriverProcess;
+using testing_support::TempDir;
+
+// From a fresh start: 5.75 s of bar, 1 s of car, then the consent gate and the level load.
+constexpr double kLoadingSeconds = 6.75;
+
+json Until(DriverProcess& game, const std::string& state, double timeout = 30) {
+    return game.Send({{"cmd", "until"}, {"state", state}, {"timeout", timeout}});
+}
+
+// The "t" of the first line of a JSON Lines file for which `match` holds; -1 when none.
+double FirstTime(const std::string& file, const std::function<bool(const json&)>& match) {
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        json record = json::parse(line, nullptr, false);
+        if (record.is_object() && match(record)) return record.value("t", -1.0);
+    }
+    return -1.0;
+}
+
+// The "t" of the first record of the driver's ads query for the consent service with this op
+// or callback; -1 when none.
+double ConsentTime(DriverProcess& game, const std::string& what) {
+    const json ads = game.Send({{"cmd", "query"}, {"what", "ads"}});
+    for (const json& r : ads["ads"]) {
+        if (r.value("service", "") == "consent" &&
+            (r.value("op", "") == what || r.value("callback", "") == what)) {
+            return r.value("t", -1.0);
+        }
+    }
+    return -1.0;
+}
+
+TEST(StartUpDriverTest, AFreshStartLoadsThenStartsTheServicesInOrderAndAsksForConsentLast) {
+    TempDir dir;
+    DriverProcess game(dir.path().string());
+    game.Send({{"cmd", "frames"}, {"n", 1}});
+    json loading = game.Send({{"cmd", "query"}, {"what", "loading"}});
+    EXPECT_EQ(loading["present"], true);
+    EXPECT_EQ(loading["fraction"], 0.0);
+    EXPECT_EQ(game.Send({{"cmd", "query"}, {"what", "state"}})["state"], "LOADING");
+
+    json started = Until(game, "WAITDRAW");
+    ASSERT_EQ(started["met"], true);
+    EXPECT_GE(started["seconds"].get<double>(), kLoadingSeconds);
+    EXPECT_LT(started["seconds"].get<double>(), kLoadingSeconds + 1.5);
+    EXPECT_EQ(game.Send({{"cmd", "query"}, {"what", "loading"}})["finished"], true);
+    EXPECT_EQ(
+        game.Send({{"cmd", "query"}, {"what", "object"}, {"name", "loadingCanvas"}})["active"],
+        false);
+
+    const std::string data = dir.path().string();
+    const double measurement = FirstTime(
+        data + "/measurement.jsonl", [](const json& r) { return r.value("call", "") == "start"; });
+    const double analytics = FirstTime(data + "/analytics_events.jsonl", [](const json& r) {
+        return r.value("call", "") == "check_dependencies";
+    });
+    const double session = FirstTime(data + "/analytics_events.jsonl", [](const json& r) {
+        return r.value("call", "") == "set_user_property" && r.value("name", "") == "session_id";
+    });
+    const double consent = ConsentTime(game, "update");
+    ASSERT_GT(measurement, 0.0);
+    EXPECT_LT(measurement, analytics);
+    EXPECT_LE(analytics, session);
+    EXPECT_GE(consent, kLoadingSeconds);
+    EXPECT_EQ(game.Send({{"cmd", "query"}, {"what", "prefs"}})["prefs"]["session_id"], 0);
+}
+
+TEST(StartUpDriverTest, InTheEeaTheConsentFormComesAtTheEndOfLoadingBeforeLevelOne) {
+    TempDir dir;
+    DriverProcess game(dir.path().string(), {"--region", "eea"});
+    game.Send({{"cmd", "advance"}, {"seconds", kLoadingSeconds + 0.6}});
+    EXPECT_EQ(game.Send({{"cmd", "query"}, {"what", "state"}})["state"], "LOADING");
+    EXPECT_EQ(game.Send({{"cmd", "query"}, {"what", "object"}, {"name", "consentBox"}})["active"],
+              true);
+    EXPECT_EQ(
+        game.Send({{"cmd", "query"}, {"what", "object"}, {"name", "loadingCanvas"}})["active"],
+        true);
+    EXPECT_GE(ConsentTime(game, "form_shown"), kLoadingSeconds);
+    // The headless form answers itself after 2 s; level 1 follows.
+    ASSERT_EQ(Until(game, "WAITDRAW")["met"], true);
+    EXPECT_EQ(game.Send({{"cmd", "query"}, {"what", "state"}})["level"], 1);
+    EXPECT_GE(ConsentTime(game, "form_answered"), kLoadingSeconds + 2.0);
+}
+
+TEST(StartUpDriverTest, ALaterStartShowsTheLoadingScreenAgainAndThenTheSavedLevel) {
+    TempDir dir;
+    {
+        DriverProcess first(dir.path().string());
+        ASSERT_EQ(first.Send({{"cmd", "load_level"}, {"level", 3}})["ok"], true);
+        first.Send({{"cmd", "frames"}, {"n", 5}});
+        ASSERT_EQ(Until(first, "WAITDRAW")["met"], true);
+        first.Send({{"cmd", "quit"}});
+        first.Wait();
+    }
+    DriverProcess game(dir.path().string());
+    game.Send({{"cmd", "advance"}, {"seconds", 3}});
+    json loading = game.Send({{"cmd", "query"}, {"what", "loading"}});
+    EXPECT_NEAR(loading["fraction"].get<double>(), 0.45, 0.01);
+    EXPECT_EQ(game.Send({{"cmd", "query"}, {"what", "state"}})["state"], "LOADING");
+    json started = Until(game, "WAITDRAW");
+    ASSERT_EQ(started["met"], true);
+    EXPECT_GE(started["seconds"].get<double>() + 3, kLoadingSeconds);
+    EXPECT_EQ(game.Send({{"cmd", "query"}, {"what", "state"}})["level"], 3);
+    EXPECT_EQ(game.Send({{"cmd", "query"}, {"what", "prefs"}})["prefs"]["session_id"], 1);
+}
+
+}  // namespace
