@@ -5,8 +5,10 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <variant>
 
 #include "engine/core/Log.h"
+#include "engine/save/SaveBatch.h"
 
 namespace engine {
 namespace {
@@ -72,6 +74,25 @@ Unsaved& TheUnsaved() {
     return unsaved;
 }
 
+// Reads the write back with a default that differs from the value, so a write that did not
+// stick shows; keeps such a value in memory, and forgets the memory copy of one that did.
+void KeepUnlessStored(const KeyValueStore& store, std::string_view key,
+                      const std::variant<int32_t, std::string>& value) {
+    StoredValue kept;
+    kept.key = std::string(key);
+    if (const auto* number = std::get_if<int32_t>(&value)) {
+        if (store.GetInt(key, *number ^ 1) == *number) return TheUnsaved().Forget(key);
+        kept.kind = StoredKind::Int;
+        kept.intValue = *number;
+    } else {
+        const std::string& text = std::get<std::string>(value);
+        if (store.GetString(key, text + "\x01") == text) return TheUnsaved().Forget(key);
+        kept.kind = StoredKind::String;
+        kept.stringValue = text;
+    }
+    TheUnsaved().Keep(std::move(kept));
+}
+
 }  // namespace
 
 void PlayerPrefs::Install(KeyValueStore* store) {
@@ -106,13 +127,7 @@ void PlayerPrefs::SetInt(std::string_view key, int32_t value) {
     KeyValueStore* store = Store();
     if (!store) return LogDroppedWrite("SetInt", key);
     store->SetInt(key, value);
-    // Read back with a default that differs from the value: a write that did not stick shows.
-    if (store->GetInt(key, value ^ 1) == value) return TheUnsaved().Forget(key);
-    StoredValue kept;
-    kept.key = std::string(key);
-    kept.kind = StoredKind::Int;
-    kept.intValue = value;
-    TheUnsaved().Keep(std::move(kept));
+    KeepUnlessStored(*store, key, value);
 }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
@@ -128,13 +143,7 @@ void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
     KeyValueStore* store = Store();
     if (!store) return LogDroppedWrite("SetString", key);
     store->SetString(key, value);
-    std::string other = std::string(value) + "\x01";
-    if (store->GetString(key, other) == value) return TheUnsaved().Forget(key);
-    StoredValue kept;
-    kept.key = std::string(key);
-    kept.kind = StoredKind::String;
-    kept.stringValue = std::string(value);
-    TheUnsaved().Keep(std::move(kept));
+    KeepUnlessStored(*store, key, std::string(value));
 }
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
@@ -145,8 +154,15 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
 }
 
 void PlayerPrefs::Commit(const SaveBatch& batch) {
-    if (KeyValueStore* store = Store()) return store->Commit(batch);
-    LogDroppedWrite("Commit", batch.empty() ? "" : batch.writes().front().key);
+    KeyValueStore* store = Store();
+    if (!store) return LogDroppedWrite("Commit", batch.empty() ? "" : batch.writes().front().key);
+    store->Commit(batch);
+    // The last write to each key is what the batch leaves.
+    std::map<std::string, std::variant<int32_t, std::string>> last;
+    for (const SaveBatch::Write& write : batch.writes())
+        last[write.key] = write.value;
+    for (const auto& [key, value] : last)
+        KeepUnlessStored(*store, key, value);
 }
 
 bool PlayerPrefs::GetBool(std::string_view key, bool defaultValue) {

@@ -157,8 +157,10 @@ TEST_F(LongAdvertsTest, ALevelStaysInPlaceUntilTheRestartAdvertCoversIt) {
 
 TEST_F(LongAdvertsTest, ACarLostDuringTheSkipAdvertStacksNoSecondAdvert) {
     LoadLevel(2);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         Restart();
+        Advance(4);  // the first restart's advert closes
+    }
     ASSERT_TRUE(Active("PanelSkipLevel"));
     // The restart advert is due again; the skip advert stays up long enough for the loss.
     Advance(61);
@@ -218,7 +220,7 @@ TEST(OfflineStartDriverTest, AReturningPlayerOfflineSeesTheSavedLevelAndGetsItBa
     }
     DriverProcess driver(dir.path().string());
     driver.Send({{"cmd", "network"}, {"reachable", false}});
-    driver.Send({{"cmd", "advance"}, {"seconds", 5}});
+    driver.Send({{"cmd", "advance"}, {"seconds", 12}});  // past the loading screen
     auto text = [&](const std::string& name) {
         return driver.Send({{"cmd", "query"}, {"what", "object"}, {"name", name}})["text"];
     };

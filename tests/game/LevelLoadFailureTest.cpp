@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/save/MemoryKeyValueStore.h"
 #include "engine/save/PlayerPrefs.h"
+#include "engine/save/SaveBatch.h"
 #include "engine/ui/Text.h"
 #include "game/GameController.h"
 #include "tests/game/GameSceneFixture.h"
@@ -200,6 +201,9 @@ public:
     }
     void DeleteKey(std::string_view key) override {
         if (!full) kept.DeleteKey(key);
+    }
+    void Commit(const engine::SaveBatch& batch) override {
+        if (!full) kept.Commit(batch);
     }
     std::vector<engine::StoredValue> All() const override { return kept.All(); }
 

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/core/Log.h"
+#include "engine/save/SaveBatch.h"
 #include "engine/save/ScopedMemoryPrefs.h"
 
 namespace {
@@ -137,6 +138,9 @@ public:
     void DeleteKey(std::string_view key) override {
         if (!refuse) kept.DeleteKey(key);
     }
+    void Commit(const engine::SaveBatch& batch) override {
+        if (!refuse) kept.Commit(batch);
+    }
     std::vector<engine::StoredValue> All() const override { return kept.All(); }
 
     engine::MemoryKeyValueStore kept;
@@ -157,17 +161,20 @@ TEST(PlayerPrefsTest, AWriteTheStoreCannotKeepLivesOnInMemoryUntilAWriteSticks) 
     PlayerPrefs::SetInt("level", 5);
     PlayerPrefs::SetInt("coin", 0);  // a new key, and a value equal to the read default
     PlayerPrefs::SetString("name", "new");
+    PlayerPrefs::Commit(engine::SaveBatch().SetInt("gems", 2).SetInt("gems", 3));
     EXPECT_TRUE(PlayerPrefs::HasUnsavedValues());
+    EXPECT_EQ(PlayerPrefs::GetInt("gems"), 3);
     EXPECT_EQ(PlayerPrefs::GetInt("level"), 5);
     EXPECT_TRUE(PlayerPrefs::HasKey("coin"));
     EXPECT_EQ(PlayerPrefs::GetInt("coin", 9), 0);
     EXPECT_EQ(PlayerPrefs::GetString("name"), "new");
     EXPECT_EQ(PlayerPrefs::GetString("level", "none"), "none");  // still an integer
     std::vector<engine::StoredValue> all = PlayerPrefs::All();
-    ASSERT_EQ(all.size(), 3u);
+    ASSERT_EQ(all.size(), 4u);
     EXPECT_EQ(all[0].key, "coin");
-    EXPECT_EQ(all[1].key, "level");
-    EXPECT_EQ(all[1].intValue, 5);
+    EXPECT_EQ(all[1].key, "gems");
+    EXPECT_EQ(all[2].key, "level");
+    EXPECT_EQ(all[2].intValue, 5);
     EXPECT_EQ(store.kept.GetInt("level"), 4);
 
     // Room again: the next writes reach the store and the memory copies go.
@@ -175,7 +182,9 @@ TEST(PlayerPrefsTest, AWriteTheStoreCannotKeepLivesOnInMemoryUntilAWriteSticks) 
     PlayerPrefs::SetInt("level", 6);
     PlayerPrefs::SetString("name", "newer");
     PlayerPrefs::DeleteKey("coin");
+    PlayerPrefs::Commit(engine::SaveBatch().SetInt("gems", 4));
     EXPECT_FALSE(PlayerPrefs::HasUnsavedValues());
+    EXPECT_EQ(store.kept.GetInt("gems"), 4);
     EXPECT_EQ(store.kept.GetInt("level"), 6);
     EXPECT_FALSE(PlayerPrefs::HasKey("coin"));
     PlayerPrefs::Install(&scope.store());
