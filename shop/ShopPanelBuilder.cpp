@@ -39,14 +39,16 @@ constexpr Color kInk = Color::Hex(0x2b2340);
 // The dim over the game behind the shop; it also takes every press that misses the shop.
 constexpr Color kDim = Color::Hex(0x14102ad9, true);
 
-// The shop sheet inside the canvas, and the rows on it, in canvas px from the sheet's top.
-constexpr Vec2 kSheetInset{16, 24};
-constexpr float kPreviewTop = 200;
-constexpr Vec2 kPreviewSize{980, 520};
-constexpr float kTabsCentre = 790;
-constexpr float kPagesTop = 870;
-constexpr Vec2 kPagesSize{1000, 800};
-constexpr float kActionsCentre = 118;  // from the sheet's bottom
+// The shop sheet inside the canvas, clear of the banner advert along the bottom (150 px), and
+// the rows on it, in canvas px from the sheet's top.
+constexpr Vec2 kSheetInsetMin{16, 168};
+constexpr Vec2 kSheetInsetMax{16, 24};
+constexpr float kPreviewTop = 190;
+constexpr Vec2 kPreviewSize{980, 490};
+constexpr float kTabsCentre = 752;
+constexpr float kPagesTop = 836;
+constexpr Vec2 kPagesSize{1000, 700};
+constexpr float kActionsCentre = 100;  // from the sheet's bottom
 
 // Item buttons are drawn at these sizes and scaled to their grid cell.
 constexpr Vec2 kSquareCard{230, 230};
@@ -220,7 +222,7 @@ void ShopPanelBuilder::Build(Transform& canvas, ShopController& shop) {
     shop.shopPanel = &panel;
 
     RectTransform* content =
-        UiFactory::Stretched("shopContent", panelRect->transform(), kSheetInset, kSheetInset);
+        UiFactory::Stretched("shopContent", panelRect->transform(), kSheetInsetMin, kSheetInsetMax);
     Picture(content->gameObject(), "shop_sheet", true)->type = engine::ImageType::Sliced;
     shop.shopContent = &content->gameObject();
 
@@ -353,9 +355,10 @@ void ShopPanelBuilder::BuildActions(Transform& content, ShopController& shop) {
     PictureChild("coin", coins, "coin", {1, 0.5f}, {72, 72}, {-70, 8});
     BoldLabel("label", coins, "+" + std::to_string(ShopController::kAddCoinAmount), 58, {130, 24},
               {110, 16});
+    // Its caption, a tag over the button's top edge.
     RectTransform* caption =
-        Pinned("adsCoinTextButton", content, {0.5f, 0}, {420, 54}, {258, kActionsCentre + 104});
+        Pinned("adsCoinTextButton", content, {0.5f, 0}, {250, 56}, {258, kActionsCentre + 76});
+    Picture(caption->gameObject(), "shop_price_tag", true);
     shop.adsCoinTextButton = caption->gameObject().AddComponent<Button>();
-    caption->gameObject().AddComponent<UiImage>()->color = Color::Hex(0x00000000, true);
-    UiFactory::FittedLabel("label", caption->transform(), "Free coins", 40, kInk);
+    BoldLabel("label", caption->transform(), "Free coins", 34, {18, 8}, {18, 8});
 }

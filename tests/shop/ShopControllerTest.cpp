@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsMediationController.h"
 #include "data/SaveKeys.h"
 #include "endgame/RewardType.h"
 #include "engine/audio/AudioManager.h"
@@ -22,6 +23,7 @@
 #include "shop/ShopDatabase.h"
 #include "shop/SmokePanel.h"
 #include "tests/game/GameSceneFixture.h"
+#include "tests/support/FakeAdsMediation.h"
 
 namespace game_test {
 namespace {
@@ -409,6 +411,53 @@ TEST_F(ShopControllerTest, PanelsFollowACatalogueOfAnySize) {
     EXPECT_EQ(shown, 1);
     shop_->OnRandomPurchaseItem();
     EXPECT_TRUE(Logged("No more items to purchase"));
+}
+
+// The advert each shop button asks for, on a mediation adapter that records its shows.
+class ShopPlacementsTest : public ShopControllerTest {
+protected:
+    ShopPlacementsTest() {
+        AdsMediationController::ResetStaticsForTests();
+        testing_support::FakeAdsMediation::InstallInto(fake_);
+        AdsMediationController::Instance();
+        fake_->rewardedAvailable = true;
+    }
+    ~ShopPlacementsTest() override { AdsMediationController::SetAdapterFactory(nullptr); }
+
+    // What the tap asked the adapter to show; the advert is then closed unwatched.
+    std::string Shown(const std::function<void()>& tap) {
+        fake_->calls.clear();
+        tap();
+        Frames(2);
+        std::string shown = fake_->calls.empty() ? "" : fake_->calls.back();
+        fake_->InvokeOnRewardedClosed();
+        Frames(2);
+        return shown;
+    }
+
+    testing_support::FakeAdsMediation* fake_ = nullptr;
+};
+
+TEST_F(ShopPlacementsTest, EveryAdvertButtonNamesItsPlacement) {
+    SetCoins(0);
+    shop_->ShowShop();
+    EXPECT_EQ(Shown([&] { Tap(cars().carButtons[3]); }), "show_rewarded:Buy_Car_3");
+    shop_->ShowShopTab(State::SMOKE);
+    EXPECT_EQ(Shown([&] { Tap(trails().smokeButton[1]); }), "show_rewarded:Buy_Smoke_1");
+    EXPECT_EQ(Shown([&] { Tap(trails().smokeButton[2]); }), "show_rewarded:Buy_Smoke_2");
+    shop_->ShowShopTab(State::BACKGROUND);
+    EXPECT_EQ(Shown([&] { Tap(themes().bgButtons[3]); }), "show_rewarded:Buy_BackGround_3");
+    EXPECT_EQ(Shown([&] { shop_->OnWatchAdsAddCoin(); }), "show_rewarded:Add_Coin");
+    EXPECT_EQ(Shown([&] { shop_->OnWathAdsTryBackground(); }), "show_rewarded:Try_Background");
+    // An advert closed before its reward changes nothing that is saved.
+    EXPECT_EQ(Coins(), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt(SaveKeys::AdsCounterKey("car_", 3), 0), 0);
+    EXPECT_EQ(PlayerPrefs::GetString(SaveKeys::kPurchasedSmoke), "0");
+    EXPECT_FALSE(shop_->isTryingBackground);
+    // Without an advert to show, the notice instead of a request.
+    fake_->rewardedAvailable = false;
+    EXPECT_EQ(Shown([&] { shop_->OnWatchAdsAddCoin(); }), "");
+    EXPECT_TRUE(game_->noAdsAvailableText->gameObject().activeSelf());
 }
 
 }  // namespace
