@@ -144,7 +144,7 @@ void LineDrawController::Draw() {
     // it out. The way from the last point is walked in short steps, so a quick flick cannot
     // jump across a thin wall; the line ends at the last free step.
     Vec2 from = line->pointsCount > 0 ? line->GetLastPoint() : p;
-    float radius = lineWidth / 3.0f;
+    float radius = lineWidth * kSceneryReach;
     float length = Vec2::Distance(from, p);
     int steps = std::max(1, static_cast<int>(std::ceil(length / radius)));
     Vec2 free = from;

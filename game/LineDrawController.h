@@ -45,6 +45,11 @@ public:
     // Drops the stroke being drawn, if any; the state stays as it is.
     void CancelDraw();
 
+    // How near the ground or a wall the middle of a line may come, as a fraction of the line's
+    // width: a line may rest against them, sunk by a quarter of its width at most, which the
+    // physics settles without a jolt.
+    static constexpr float kSceneryReach = 0.25f;
+
     // The template shipped with the game.
     static constexpr const char* kDefaultLinePrefab = "prefabs/templates/line.json";
 

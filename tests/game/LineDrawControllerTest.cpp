@@ -349,7 +349,7 @@ TEST_F(LineMeetsSceneryTest, AStrokeEndsWhereItMeetsAWallAndNeverInsideIt) {
     EXPECT_EQ(game_->state(), GameState::PLAY);
     std::vector<Vec2> points = Points();
     ASSERT_GE(points.size(), 5u);
-    const float reach = draw_->lineWidth / 3.0f;
+    const float reach = draw_->lineWidth * LineDrawController::kSceneryReach;
     for (Vec2 p : points)
         EXPECT_LT(p.x, -reach + 1e-4f) << p.x;
     // It ends at the last free spot on the way, not a whole step short of the wall.
