@@ -295,16 +295,16 @@ def level14():
 
 @L("level-15")
 def level15():
-    """A man stands in a dip of the road with his head above it: a flat bridge knocks him
-    over; the bridge must arch over his head."""
-    r = -3.0
+    """A man stands on an island between two gaps: a flat bridge knocks him over; the bridge
+    must arch over his head."""
+    r = -3.2
     return level("Level 15", [
         group("Ground", [
             ground("left", -6.5, 5, r, "snow", left_cap=False),
-            ground("dip", -1.5, 3, r - 0.4, "snow"),
+            ground("island", -0.5, 1, r, "snow"),
             ground("right", 1.5, 5, r, "snow", right_cap=False),
         ]),
-        piece("stickman", "Stickman", [0.0, r - 0.4]),
+        piece("stickman", "Stickman", [0.0, r]),
         spawn("Spawn", [-4.0, r]),
         goal("Goal", [3.2, r]),
         kill_floor(),
@@ -339,7 +339,7 @@ SOLUTIONS = {
     "bonus-1": ([[-2.0, 0.15], [4.2, 0.15]], 0.6),
     "level-13": ([[-2.2, -2.8], [2.4, -2.8], [2.4, -1.4]], 0.6),
     "level-14": ([[-3.0, -2.8], [2.6, -2.8], [3.5, 0.0]], 0.6),
-    "level-15": (bump(-2.8, 2.8, -2.8, -2.8, 1.4), 0.6),
+    "level-15": (bump(-3.1, 3.1, -3.0, -3.0, 1.6, 20), 0.6),
 }
 
 # Lines a player might try first that must not win, one or two a level; the test plays them too.
@@ -362,8 +362,8 @@ WRONG_LINES = {
                  ("a post alone, no bridge", [[2.5, -2.8], [2.5, -1.8]], 0.3)],
     "level-14": [("a flat bridge", [[-2.6, -2.8], [2.2, -2.8]], 0.4),
                  ("a shield with no bridge", [[2.0, -2.8], [3.0, 0.0]], 0.4)],
-    "level-15": [("a flat bridge over his head", [[-2.6, -2.8], [2.6, -2.8]], 0.4),
-                 ("an arch too low", bump(-2.8, 2.8, -2.85, -2.85, 0.7), 0.5)],
+    "level-15": [("a flat bridge over both gaps", [[-2.6, -3.0], [2.6, -3.0]], 0.4),
+                 ("an arch that grazes his head", bump(-2.8, 2.8, -3.0, -3.0, 1.1), 0.5)],
 }
 
 def main(keys):
