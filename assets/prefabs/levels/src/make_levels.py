@@ -310,6 +310,40 @@ def level15():
         kill_floor(),
     ], [("Spawn", "Goal")], custom_text="Mind his head!")
 
+@L("level-16")
+def level16():
+    """A barrel stands on the far side of the gap where a bridge would land: one long arch
+    over the gap and the barrel together."""
+    r = -3.0
+    return level("Level 16", [
+        group("Ground", [
+            ground("left", -6.5, 5, r, "desert", left_cap=False),
+            ground("right", 0.5, 6, r, "desert", right_cap=False),
+        ]),
+        piece("barrel", "Barrel", [1.2, r + 0.48]),
+        spawn("Spawn", [-4.2, r]),
+        goal("Goal", [3.2, r]),
+        kill_floor(),
+    ], [("Spawn", "Goal")], custom_text="Over the gap and the barrel!")
+
+
+@L("level-17")
+def level17():
+    """A cannon fires at the car's back and spikes fall on it as it starts: a wall behind the
+    car that bends forward into a roof over it."""
+    r = -4.0
+    return level("Level 17", [
+        group("Ground", [ground("road", -6.5, 13, r, "grass", left_cap=False, right_cap=False)]),
+        piece("cannon", "Cannon", [-4.9, r],
+              fields={"cannon_body:CanonBarrel": {"isAutoFireAfterDraw": True}},
+              nodes={"cannon_body": {"rotation": -90}}),
+        block("Beam", [-1.2, r + 5.9], [3.0, 0.6]),
+        piece("spike_row", "Spikes", [-1.2, r + 5.05]),
+        spawn("Spawn", [-2.0, r]),
+        goal("Goal", [3.2, r]),
+        kill_floor(),
+    ], [("Spawn", "Goal")], custom_text="Guard your back and your roof!")
+
 def bump(x0, x1, y0, y1, height, n=16):
     """A smooth stroke from (x0, y0) to (x1, y1) raised by a cosine hump of `height` in the
     middle (a dip when negative): the kind of line a car can follow without leaving it."""
@@ -343,6 +377,8 @@ SOLUTIONS = {
     "level-13": ([[-3.4, -2.88], [2.6, -2.88], [2.6, -1.88]], 0.6),
     "level-14": ([[-3.0, -2.8], [2.6, -2.8], [3.5, 0.0]], 0.6),
     "level-15": (bump(-3.1, 3.1, -3.0, -3.0, 1.6, 20), 0.6),
+    "level-16": (bump(-3.6, 3.2, -2.88, -2.88, 1.2, 20), 0.6),
+    "level-17": ([[-3.3, -3.88], [-3.3, -2.3], [0.0, -2.3]], 0.6),
 }
 
 # Lines a player might try first that must not win, one or two a level; the test plays them too.
@@ -367,6 +403,10 @@ WRONG_LINES = {
                  ("a shield with no bridge", [[2.0, -2.8], [3.0, 0.0]], 0.4)],
     "level-15": [("a flat bridge over both gaps", [[-2.6, -3.0], [2.6, -3.0]], 0.4),
                  ("an arch that grazes his head", bump(-2.8, 2.8, -3.0, -3.0, 1.1), 0.5)],
+    "level-16": [("a flat bridge to the barrel", [[-3.4, -2.88], [2.4, -2.88]], 0.4),
+                 ("an arch that lands on the barrel", bump(-3.6, 1.2, -2.88, -2.88, 1.0), 0.5)],
+    "level-17": [("a roof with nothing behind the car", [[-3.5, -2.5], [0.5, -2.5]], 0.4),
+                 ("a wall behind the car alone", [[-3.4, -2.5], [-3.4, -3.88]], 0.3)],
 }
 
 def main(keys):
