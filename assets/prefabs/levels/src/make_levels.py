@@ -344,6 +344,39 @@ def level17():
         kill_floor(),
     ], [("Spawn", "Goal")], custom_text="Guard your back and your roof!")
 
+@L("level-18")
+def level18():
+    """The green car waits behind a wall, under the ledge with the flag: a ramp onto the wall
+    alone drops the car onto it; the ramp must go on as a bridge over it to the ledge."""
+    r = -4.0
+    return level("Level 18", [
+        group("Ground", [
+            ground("road", -6.5, 9, r, "snow", left_cap=False),
+            ground("ledge", 2.9, 4, r + 1.3, "snow", right_cap=False),
+        ]),
+        block("Wall", [0.0, r + 0.55], [0.6, 1.1], tag="Ground"),
+        piece("green_car_reverted", "GreenCar", [1.6, r]),
+        spawn("Spawn", [-4.0, r]),
+        goal("Goal", [3.2, r + 1.3]),
+        kill_floor(),
+    ], [("Spawn", "Goal")], custom_text="Leave him behind the wall!")
+
+
+@L("bonus-2")
+def bonus2():
+    """Two gaps and an island between them: one long bridge resting on the island."""
+    r = -3.0
+    return level("Bonus 2", [
+        group("Ground", [
+            ground("left", -6.5, 4, r, "grass", left_cap=False),
+            ground("island", -1.0, 2, r, "grass"),
+            ground("right", 3.0, 4, r, "grass", right_cap=False),
+        ]),
+        spawn("Spawn", [-4.3, r]),
+        goal("Goal", [3.2, r]),
+        kill_floor(),
+    ], [("Spawn", "Goal")], bonus=True)
+
 def bump(x0, x1, y0, y1, height, n=16):
     """A smooth stroke from (x0, y0) to (x1, y1) raised by a cosine hump of `height` in the
     middle (a dip when negative): the kind of line a car can follow without leaving it."""
@@ -379,6 +412,8 @@ SOLUTIONS = {
     "level-15": (bump(-3.1, 3.1, -3.0, -3.0, 1.6, 20), 0.6),
     "level-16": (bump(-3.6, 3.2, -2.88, -2.88, 1.2, 20), 0.6),
     "level-17": ([[-3.3, -3.88], [-3.3, -2.3], [0.0, -2.3]], 0.6),
+    "level-18": ([[-3.4, -3.88], [-0.1, -2.45], [3.3, -2.45]], 0.6),
+    "bonus-2": ([[-3.4, -2.88], [3.8, -2.88]], 0.6),
 }
 
 # Lines a player might try first that must not win, one or two a level; the test plays them too.
@@ -407,6 +442,10 @@ WRONG_LINES = {
                  ("an arch that lands on the barrel", bump(-3.6, 1.2, -2.88, -2.88, 1.0), 0.5)],
     "level-17": [("a roof with nothing behind the car", [[-3.5, -2.5], [0.5, -2.5]], 0.4),
                  ("a wall behind the car alone", [[-3.4, -2.5], [-3.4, -3.88]], 0.3)],
+    "level-18": [("a ramp onto the wall", [[-3.4, -3.88], [-0.1, -2.75]], 0.4),
+                 ("a bridge from the wall to the ledge, no ramp", [[-0.1, -2.45], [3.3, -2.45]],
+                  0.4)],
+    "bonus-2": [("a bridge over the first gap only", [[-3.4, -2.88], [0.3, -2.88]], 0.4)],
 }
 
 def main(keys):
