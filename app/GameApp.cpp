@@ -47,6 +47,13 @@
 #include "tools/PhysicsDemo.h"
 #include "tools/TestPanelController.h"
 
+namespace {
+
+// How often a still window looks for input and change when no present paces its loop.
+constexpr int kIdleFrameRate = 60;
+
+}  // namespace
+
 GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
@@ -312,6 +319,10 @@ int GameApp::RunWindow() {
         engine_->Frame(delta);
         int fps = application_->targetFrameRate();
         // With vsync the present paces the loop; otherwise sleep off the rest of the frame.
+        // A frame that showed nothing new was not presented, so nothing paced it: it waits out
+        // a display refresh, which is what keeps a still window cheap while input is still
+        // read every refresh.
+        if (fps <= 0 && renderer_ && !renderer_->lastFrame().presented) fps = kIdleFrameRate;
         if (fps > 0) {
             double frameEnd = now + 1.0 / fps;
             double rest = frameEnd - time_->RealSeconds();

@@ -35,6 +35,14 @@ public:
 
     // Starts a frame: bars in the letterbox colour, the canvas in `clear`.
     virtual void BeginFrame(Color clear) = 0;
+    // Starts a frame that redraws only `canvasArea` (canvas pixels) over the frame on show and
+    // leaves the rest as it is: drawing outside it is discarded. False (and nothing started)
+    // where the backend cannot keep its last frame; BeginFrame is then the way.
+    virtual bool BeginFrameIn(Color clear, Rect canvasArea) {
+        (void)clear;
+        (void)canvasArea;
+        return false;
+    }
     // Shows the frame (a window presents; offscreen backends keep it for ReadPixels).
     virtual void EndFrame() = 0;
 
@@ -69,6 +77,12 @@ public:
     // False for a backend that shows nothing (headless runs): Renderer2D then skips its
     // per-frame drawing, so no art is rasterised for nobody. DrawFrame still draws on it.
     virtual bool drawsAnything() const { return true; }
+
+    // True while the last presented frame is still what is on show and nothing spoilt it (a
+    // window that was not uncovered or resized since, no screenshot waiting): Renderer2D then
+    // neither draws nor presents a frame identical to it, which is what keeps a still scene
+    // cheap. Offscreen backends always draw, since they are read back.
+    virtual bool keepsShownFrame() const { return false; }
 
     // Art should be rasterised at exactly the size it is drawn (true for software renderers,
     // whose scaled copies cost several times an unscaled one), rather than at a size bucket

@@ -1,6 +1,8 @@
 #include "engine/render/RenderQueue.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <numeric>
 
 namespace engine {
@@ -36,6 +38,51 @@ void RenderQueue::SubmitQuad(RenderKey key, TextureId texture, const Vec2 (&c)[4
                          {c[3], tint, {uv.x, uv.bottom()}}};
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
     Submit(key, texture, v, kIndices, blend, clip);
+}
+
+bool RenderQueue::SameAs(const RenderQueue& other) const {
+    // Bitwise on the vertices: a value that changed in its last bit still changed.
+    return items_ == other.items_ && indices_ == other.indices_ &&
+           vertices_.size() == other.vertices_.size() &&
+           (vertices_.empty() || std::memcmp(vertices_.data(), other.vertices_.data(),
+                                             vertices_.size() * sizeof(Vertex)) == 0);
+}
+
+std::optional<Rect> RenderQueue::ChangedArea(const RenderQueue& shown) const {
+    if (items_.size() != shown.items_.size() || vertices_.size() != shown.vertices_.size() ||
+        indices_.size() != shown.indices_.size()) {
+        return std::nullopt;
+    }
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    auto cover = [&](const std::vector<Vertex>& vertices, const Item& item) {
+        for (uint32_t k = 0; k < item.vertexCount; ++k) {
+            const Vec2 p = vertices[item.firstVertex + k].position;
+            x0 = std::min(x0, p.x);
+            y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x);
+            y1 = std::max(y1, p.y);
+        }
+    };
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const Item& a = items_[i];
+        const Item& b = shown.items_[i];
+        if (!(a == b)) return std::nullopt;
+        const bool sameGeometry =
+            std::memcmp(&vertices_[a.firstVertex], &shown.vertices_[b.firstVertex],
+                        a.vertexCount * sizeof(Vertex)) == 0 &&
+            std::equal(indices_.begin() + a.firstIndex,
+                       indices_.begin() + a.firstIndex + a.indexCount,
+                       shown.indices_.begin() + b.firstIndex);
+        if (sameGeometry) continue;
+        cover(vertices_, a);
+        cover(shown.vertices_, b);
+    }
+    if (x0 > x1 || y0 > y1) return Rect{};
+    // Non-finite geometry cannot bound a change.
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) {
+        return std::nullopt;
+    }
+    return Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
 void RenderQueue::Flush(RenderBackend& backend, bool sort) {

@@ -17,6 +17,8 @@ namespace engine {
 struct RenderKey {
     int sortingLayer = 0;
     int sortingOrder = 0;
+
+    bool operator==(const RenderKey&) const = default;
 };
 
 // One frame's draw items, in canvas pixels. Items are kept in one vertex and one index buffer;
@@ -38,6 +40,14 @@ public:
     // Draws every item on the backend in order (sorted unless `sort` is false) and clears.
     void Flush(RenderBackend& backend, bool sort = true);
 
+    // The same items in the same order with the very same geometry: a frame drawn from either
+    // looks the same.
+    bool SameAs(const RenderQueue& other) const;
+    // Where a frame drawn from this queue differs from one drawn from `shown` (canvas pixels,
+    // the old and new places of every item that changed; empty when none did), or nothing when
+    // the two hold different items, which only a whole new frame shows right.
+    std::optional<Rect> ChangedArea(const RenderQueue& shown) const;
+
     size_t itemCount() const { return items_.size(); }
     size_t vertexCount() const { return vertices_.size(); }
 
@@ -50,6 +60,8 @@ private:
         std::optional<Rect> clip;
         uint32_t firstVertex, vertexCount;
         uint32_t firstIndex, indexCount;
+
+        bool operator==(const Item&) const = default;
     };
     std::vector<Item> items_;
     std::vector<Vertex> vertices_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/core/EngineSystem.h"
 #include "engine/render/RenderQueue.h"
@@ -16,6 +17,11 @@ struct RenderStats {
     size_t items = 0;
     size_t vertices = 0;
     int64_t drawCalls = 0;
+    // False when the frame was the same as the one on show, which was then kept (neither
+    // drawn nor presented again).
+    bool presented = false;
+    // Drawn only where it differs from the frame before, over that frame.
+    bool partial = false;
 };
 
 // Draws the scene each frame: every active world renderer through the main camera, sorted by
@@ -45,11 +51,27 @@ public:
     const RenderStats& lastFrame() const { return stats_; }
 
 private:
+    void DrawFrame(RenderBackend& target, bool mayKeepShown);
+    // The frame on show can be compared with: same backend state, background and placement.
+    bool ComparableWithShown(const RenderBackend& target, Color clear) const;
+    // Where this frame differs from the one on show (canvas pixels), or nothing when it must
+    // be drawn whole.
+    std::optional<Rect> ChangedArea() const;
+
     static Renderer2D* instance_;
     RenderBackend* backend_;
     SpriteLibrary* sprites_;
     RenderQueue queue_;
+    RenderQueue canvasQueue_;
     RenderStats stats_;
+    // What the instance's backend shows now: its draw lists, background, placement, and the
+    // texture uploads counted when it was drawn (an upload may have changed a texture's pixels).
+    bool shown_ = false;
+    RenderQueue shownWorld_;
+    RenderQueue shownCanvas_;
+    Color shownClear_;
+    Letterbox shownBox_;
+    int64_t shownUploads_ = 0;
 };
 
 }  // namespace engine

@@ -72,11 +72,16 @@ void SdlPlatformEvents::PollEvents() {
                     case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_MAXIMIZED:
                         if (background_) Application::SetInBackground(background_ = false);
+                        window_->MarkDamaged();
                         window_->RefreshSize();
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        window_->MarkDamaged();
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESIZED:
                     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                        window_->MarkDamaged();
                         window_->RefreshSize();
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:

@@ -15,6 +15,8 @@ struct SdlRenderBackend::Impl {
     SdlRendererCore core;
     bool videoStarted = false;
     std::string pendingScreenshot;
+    // Nothing presented yet, or the shown frame was lost since.
+    bool damaged = true;
 };
 
 SdlRenderBackend::SdlRenderBackend(const SdlWindowDef& def) : impl_(std::make_unique<Impl>()) {
@@ -48,6 +50,7 @@ SdlRenderBackend::SdlRenderBackend(const SdlWindowDef& def) : impl_(std::make_un
         return;
     }
     impl_->core.SetRenderer(impl_->renderer);
+    impl_->core.UseFrameTarget();
     RefreshSize();
     Log::Info("Window: " + rendererName() + " renderer, " +
               std::to_string(static_cast<int>(letterbox().outputSize().x)) + "x" +
@@ -70,6 +73,11 @@ void SdlRenderBackend::RefreshSize() {
     int ow = 0, oh = 0, ww = 0, wh = 0;
     SDL_GetRendererOutputSize(impl_->renderer, &ow, &oh);
     SDL_GetWindowSize(impl_->window, &ww, &wh);
+    const Letterbox& before = impl_->core.letterbox();
+    if (before.outputSize() != Vec2{static_cast<float>(ow), static_cast<float>(oh)} ||
+        before.windowSize() != Vec2{static_cast<float>(ww), static_cast<float>(wh)}) {
+        MarkDamaged();
+    }
     impl_->core.SetLetterbox(Letterbox({static_cast<float>(ow), static_cast<float>(oh)},
                                        {static_cast<float>(ww), static_cast<float>(wh)}));
 }
@@ -81,13 +89,30 @@ void SdlRenderBackend::BeginFrame(Color clear) {
     impl_->core.BeginFrame(clear);
 }
 
+bool SdlRenderBackend::BeginFrameIn(Color clear, Rect canvasArea) {
+    if (!impl_->renderer || impl_->damaged) return false;
+    if (!impl_->core.BeginFrameIn(clear, canvasArea)) return false;
+    CountFrame();
+    return true;
+}
+
 void SdlRenderBackend::EndFrame() {
     if (!impl_->renderer) return;
     if (!impl_->pendingScreenshot.empty()) {
         std::string path = std::exchange(impl_->pendingScreenshot, {});
         if (SavePng(path)) Log::Info("Screenshot saved: " + path);
     }
+    impl_->core.ShowFrameTarget();
     SDL_RenderPresent(impl_->renderer);
+    impl_->damaged = false;
+}
+
+bool SdlRenderBackend::keepsShownFrame() const {
+    return impl_->renderer && !impl_->damaged && impl_->pendingScreenshot.empty();
+}
+
+void SdlRenderBackend::MarkDamaged() {
+    impl_->damaged = true;
 }
 
 void SdlRenderBackend::SaveNextFrame(std::string path) {
@@ -132,6 +157,7 @@ Letterbox SdlRenderBackend::letterbox() const {
 
 void SdlRenderBackend::ToggleFullscreen() {
     if (!impl_->window) return;
+    MarkDamaged();
     SDL_SetWindowFullscreen(impl_->window, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     RefreshSize();
 }

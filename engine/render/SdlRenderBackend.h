@@ -34,6 +34,7 @@ public:
     bool ok() const;
 
     void BeginFrame(Color clear) override;
+    bool BeginFrameIn(Color clear, Rect canvasArea) override;
     void EndFrame() override;
     TextureId CreateTexture(int width, int height, const uint8_t* rgba) override;
     bool UpdateTexture(TextureId texture, const uint8_t* rgba) override;
@@ -45,6 +46,9 @@ public:
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
     Letterbox letterbox() const override;
     bool exactRasterSizes() const override;
+    bool keepsShownFrame() const override;
+    // The window's contents were lost or uncovered: the next frame is drawn whatever it shows.
+    void MarkDamaged();
 
     // Writes the next finished frame (read before it is presented) to a PNG file and logs
     // the path.

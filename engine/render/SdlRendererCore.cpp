@@ -51,6 +51,14 @@ struct SdlRendererCore::Impl {
     // Set when the output is a surface of ours: triangles are then filled here.
     bool rasterise = false;
     SoftwareRasterizer rasterizer;
+    // The frame target, when used, and its size in output pixels.
+    bool useTarget = false;
+    SDL_Texture* target = nullptr;
+    int targetWidth = 0;
+    int targetHeight = 0;
+    // A frame drawn only inside `partialClip` (output pixels) over the kept one.
+    bool partial = false;
+    SDL_Rect partialClip{};
 };
 
 SdlRendererCore::SdlRendererCore() : impl_(std::make_unique<Impl>()) {}
@@ -79,8 +87,80 @@ bool SdlRendererCore::software() const {
     return impl_->software;
 }
 
+void SdlRendererCore::UseFrameTarget() {
+    impl_->useTarget = true;
+}
+
+bool SdlRendererCore::PrepareFrameTarget() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    if (impl_->target && (impl_->targetWidth != w || impl_->targetHeight != h)) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_DestroyTexture(impl_->target);
+        impl_->target = nullptr;
+    }
+    if (!impl_->target) {
+        impl_->target =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!impl_->target) {
+            // Drawn straight to the window then, always whole.
+            Log::Warning(std::string("Renderer: no frame target, every frame is drawn whole: ") +
+                         SDL_GetError());
+            impl_->useTarget = false;
+            return false;
+        }
+        SDL_SetTextureBlendMode(impl_->target, SDL_BLENDMODE_NONE);
+        impl_->targetWidth = w;
+        impl_->targetHeight = h;
+    }
+    return SDL_SetRenderTarget(renderer_, impl_->target) == 0;
+}
+
+bool SdlRendererCore::BeginFrameIn(Color clear, Rect canvasArea) {
+    if (!renderer_ || !impl_->useTarget || !impl_->target) return false;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (w != impl_->targetWidth || h != impl_->targetHeight) return false;
+    if (!PrepareFrameTarget()) return false;
+    const Rect canvas = box_.canvasRect();
+    const Vec2 a = box_.CanvasToOutput({canvasArea.x, canvasArea.y});
+    const Vec2 b = box_.CanvasToOutput({canvasArea.right(), canvasArea.bottom()});
+    const float x0 = std::max(std::floor(a.x), canvas.x);
+    const float y0 = std::max(std::floor(a.y), canvas.y);
+    const float x1 = std::min(std::ceil(b.x), canvas.right());
+    const float y1 = std::min(std::ceil(b.y), canvas.bottom());
+    SDL_Rect r{static_cast<int>(x0), static_cast<int>(y0), 0, 0};
+    r.w = std::max(0, static_cast<int>(x1) - r.x);
+    r.h = std::max(0, static_cast<int>(y1) - r.y);
+    if (r.w == 0 || r.h == 0) r = {-2, -2, 1, 1};  // the change is off the canvas
+    impl_->partial = true;
+    impl_->partialClip = r;
+    SDL_RenderSetClipRect(renderer_, &r);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    FillCanvas(clear);
+    ClearClipRect();
+    return true;
+}
+
+void SdlRendererCore::ShowFrameTarget() {
+    impl_->partial = false;
+    if (!renderer_ || !impl_->useTarget || !impl_->target) return;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, impl_->target, nullptr, nullptr);
+}
+
+void SdlRendererCore::FillCanvas(Color clear) {
+    const Rect canvas = box_.canvasRect();
+    SDL_FRect rect{canvas.x, canvas.y, canvas.width, canvas.height};
+    SDL_SetRenderDrawColor(renderer_, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255);
+    SDL_RenderFillRectF(renderer_, &rect);
+}
+
 void SdlRendererCore::BeginFrame(Color clear) {
     if (!renderer_) return;
+    impl_->partial = false;
+    if (impl_->useTarget) PrepareFrameTarget();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     const Color barColor = RenderBackend::kLetterboxColor;
@@ -93,9 +173,7 @@ void SdlRendererCore::BeginFrame(Color clear) {
                                ToByte(barColor.b), 255);
         SDL_RenderClear(renderer_);
     }
-    SDL_FRect rect{canvas.x, canvas.y, canvas.width, canvas.height};
-    SDL_SetRenderDrawColor(renderer_, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255);
-    SDL_RenderFillRectF(renderer_, &rect);
+    FillCanvas(clear);
     ClearClipRect();
 }
 
@@ -145,6 +223,11 @@ void SdlRendererCore::DestroyTexture(TextureId id) {
 }
 
 void SdlRendererCore::DestroyAll() {
+    if (impl_->target) {
+        if (renderer_) SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_DestroyTexture(impl_->target);
+        impl_->target = nullptr;
+    }
     for (auto& [id, t] : impl_->textures)
         SDL_DestroyTexture(t.texture);
     impl_->textures.clear();
@@ -323,6 +406,10 @@ void SdlRendererCore::SetClipRect(Rect canvasRect) {
     SDL_Rect r{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), 0, 0};
     r.w = std::max(0, static_cast<int>(std::ceil(x1)) - r.x);
     r.h = std::max(0, static_cast<int>(std::ceil(y1)) - r.y);
+    if (impl_->partial) {
+        SDL_Rect inside{};
+        r = SDL_IntersectRect(&r, &impl_->partialClip, &inside) ? inside : SDL_Rect{};
+    }
     if (r.w == 0 || r.h == 0) r = {-2, -2, 1, 1};  // nothing visible
     SDL_RenderSetClipRect(renderer_, &r);
     impl_->rasterizer.SetClip(r.x, r.y, r.x + r.w, r.y + r.h);

@@ -33,7 +33,14 @@ public:
     void SetLetterbox(const Letterbox& box) { box_ = box; }
     const Letterbox& letterbox() const { return box_; }
 
+    // Frames are drawn into a texture the size of the output, copied to the window by
+    // ShowFrameTarget, so that a frame may redraw only what changed (BeginFrameIn).
+    void UseFrameTarget();
     void BeginFrame(Color clear);
+    // False where there is no kept frame of the current size to draw over.
+    bool BeginFrameIn(Color clear, Rect canvasArea);
+    // The frame target to the output (before it is presented); nothing without one.
+    void ShowFrameTarget();
     TextureId CreateTexture(int width, int height, const uint8_t* rgba);
     bool UpdateTexture(TextureId texture, const uint8_t* rgba);
     void DestroyTexture(TextureId texture);
@@ -47,6 +54,9 @@ public:
     Color PixelAt(int x, int y);
 
 private:
+    bool PrepareFrameTarget();
+    void FillCanvas(Color clear);
+
     template <class Convert>
     void DrawSoftware(SDL_Texture* texture, const void* textureEntry, int sdlBlendMode,
                       std::span<const Vertex> vertices, std::span<const int> indices,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/render/Image.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/NullRenderBackend.h"
@@ -184,6 +186,87 @@ TEST_F(Renderer2DTest, HeadlessFramesRasteriseNothingButScreenshotsStillDraw) {
     renderer_.DrawFrame(shot_);
     EXPECT_TRUE(Near(Pixel({0, 0}), Color::Hex(0xff0000)));
     engine_.RemoveSystem(&renderer_);
+}
+
+// A window stand-in: counts what is drawn and presented, and keeps its shown frame unless told
+// it was spoilt.
+class WindowLikeBackend : public NullRenderBackend {
+public:
+    bool spoilt = false;
+    int presents = 0;
+    bool drawsAnything() const override { return true; }
+    bool keepsShownFrame() const override { return !spoilt; }
+    void EndFrame() override {
+        ++presents;
+        spoilt = false;
+    }
+};
+
+class Renderer2DStillTest : public render_test::RenderFixture {
+protected:
+    Renderer2DStillTest() : renderer_(window_, *sprites_) {
+        red_ = sprites_->AddSvg(render_test::Info("red", {1, 1}), render_test::SolidSvg("#ff0000"));
+        sprite_ = GameObject::Create("red")->AddComponent<SpriteRenderer>();
+        sprite_->sprite = red_;
+        engine_.AddSystem(&renderer_);
+    }
+    ~Renderer2DStillTest() override { engine_.RemoveSystem(&renderer_); }
+
+    WindowLikeBackend window_;
+    Renderer2D renderer_;
+    Sprite red_;
+    SpriteRenderer* sprite_ = nullptr;
+};
+
+TEST_F(Renderer2DStillTest, AStillSceneIsDrawnAndPresentedOnceThenKeptOnShow) {
+    Frames(5);
+    EXPECT_EQ(window_.presents, 1);
+    EXPECT_EQ(window_.frameCount(), 1);
+    EXPECT_FALSE(renderer_.lastFrame().presented);
+    EXPECT_EQ(renderer_.lastFrame().renderers, 1);
+}
+
+TEST_F(Renderer2DStillTest, AnyChangeOfWhatIsShownDrawsTheNextFrame) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"moved a hair",
+         [this] {
+             sprite_->transform().SetPosition({0.0001f, 0.0f});
+         }},
+        {"tinted",
+         [this] {
+             sprite_->color = Color{1, 1, 1, 0.5f};
+         }},
+        {"hidden", [this] { sprite_->SetEnabled(false); }},
+        {"a new sprite",
+         [this] { GameObject::Create("more")->AddComponent<SpriteRenderer>()->sprite = red_; }},
+        {"another background", [this] { camera_->backgroundColor = Color::Hex(0x123456); }},
+        {"the window uncovered", [this] { window_.spoilt = true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Frames(2);
+        const int before = window_.presents;
+        c.change();
+        Frames(1);
+        EXPECT_EQ(window_.presents, before + 1);
+        EXPECT_TRUE(renderer_.lastFrame().presented);
+        Frames(2);
+        EXPECT_EQ(window_.presents, before + 1);
+    }
+}
+
+TEST_F(Renderer2DStillTest, AScreenshotDrawsEvenWhenTheWindowKeepsItsFrame) {
+    Frames(3);
+    SoftwareRenderBackend shot;
+    renderer_.DrawFrame(shot);
+    renderer_.DrawFrame(shot);
+    EXPECT_EQ(shot.frameCount(), 2);
+    EXPECT_TRUE(renderer_.lastFrame().presented);
+    EXPECT_EQ(window_.presents, 1);
 }
 
 }  // namespace
