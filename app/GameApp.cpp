@@ -34,12 +34,14 @@
 #include "platform/InstalledService.h"
 #include "platform/LocalAnalyticsStack.h"
 #include "platform/LocalServices.h"
+#include "platform/StoreDialogOverlay.h"
 #include "platform/TestAdOverlay.h"
 #include "platform/adnetwork/LocalAdNetworkService.h"
 #include "platform/consent/LocalConsentService.h"
 #include "platform/mediation/LocalMediationService.h"
 #include "platform/messaging/LocalMessagingService.h"
 #include "platform/permissions/LocalPermissionService.h"
+#include "platform/store/LocalStoreService.h"
 #include "tools/PhysicsDemo.h"
 
 GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
@@ -199,6 +201,18 @@ void GameApp::StartAdServices() {
     platform::InstalledService<platform::IConsentService>::Install(consent_.get());
     // What they show, over every scene.
     platform::TestAdOverlay::Create(mediation_.get(), adNetwork_.get(), consent_.get());
+
+    storeService_ = std::make_unique<platform::LocalStoreService>(*time_, mode, dataDir_,
+                                                                  engine::Application::version());
+    if (!options_.headless) {
+        // The player answers the review dialog in the window.
+        platform::LocalStoreService::Outcome outcome = storeService_->outcome();
+        outcome.dialogAnswersItself = false;
+        storeService_->SetOutcome(outcome);
+    }
+    storeService_->AttachTo(*services_);
+    platform::InstalledService<platform::IStoreService>::Install(storeService_.get());
+    platform::StoreDialogOverlay::Create(storeService_.get());
 }
 
 void GameApp::StartDeviceServices() {
@@ -226,7 +240,12 @@ void GameApp::StopDeviceServices() {
 }
 
 void GameApp::StopAdServices() {
-    // The overlay went with the scenes; the services go in reverse order.
+    // The overlays went with the scenes; the services go in reverse order.
+    if (storeService_) {
+        platform::InstalledService<platform::IStoreService>::Install(nullptr);
+        storeService_->DetachFrom(*services_);
+        storeService_.reset();
+    }
     if (consent_) {
         platform::InstalledService<platform::IConsentService>::Install(nullptr);
         consent_->DetachFrom(*services_);

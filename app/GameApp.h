@@ -31,6 +31,7 @@ class LocalMediationService;
 class LocalMessagingService;
 class LocalPermissionService;
 class LocalServices;
+class LocalStoreService;
 }  // namespace platform
 
 // The running game with everything it stands on: data directory, log file, saved values,
@@ -57,6 +58,7 @@ public:
     platform::LocalMediationService& mediation() { return *mediation_; }
     platform::LocalAdNetworkService& adNetwork() { return *adNetwork_; }
     platform::LocalConsentService& consent() { return *consent_; }
+    platform::LocalStoreService& storeService() { return *storeService_; }
     platform::LocalMessagingService& messaging() { return *messaging_; }
     platform::LocalPermissionService& permissions() { return *permissions_; }
     engine::SdlRenderBackend* window() { return window_.get(); }
@@ -69,7 +71,7 @@ public:
 private:
     void RegisterComponents();
     void RegisterScenes();
-    // The local advert, app-open and consent stand-ins, attached and installed.
+    // The local advert, app-open, consent and store stand-ins, attached and installed.
     void StartAdServices();
     void StopAdServices();
     // The local messaging and permission stand-ins, attached and installed.
@@ -94,6 +96,7 @@ private:
     std::unique_ptr<platform::LocalMediationService> mediation_;
     std::unique_ptr<platform::LocalAdNetworkService> adNetwork_;
     std::unique_ptr<platform::LocalConsentService> consent_;
+    std::unique_ptr<platform::LocalStoreService> storeService_;
     std::unique_ptr<platform::LocalMessagingService> messaging_;
     std::unique_ptr<platform::LocalPermissionService> permissions_;
     std::unique_ptr<engine::PhysicsWorld2D> physics_;

@@ -37,6 +37,7 @@
 #include "platform/LocalAdServicesDriver.h"
 #include "platform/LocalServicesDriver.h"
 #include "platform/consent/LocalConsentDriver.h"
+#include "services/RateUsPanel.h"
 
 using nlohmann::json;
 
@@ -203,6 +204,7 @@ bool RunUntil(HeadlessDriver& driver, const std::function<bool()>& done, double 
 // flows, and the shop.
 void CloseOpenPanels(GameController& game) {
     if (game.endgameController) game.endgameController->CloseAllPanels();
+    if (game.rateUsController) game.rateUsController->CloseAtOnce();
     // The shop panel, when this build has one; the jump's set-up returns the state to WAITDRAW.
     if (engine::GameObject* shop = engine::GameObject::FindIncludingInactive("shopPanel")) {
         shop->SetActive(false);

@@ -4,8 +4,10 @@
 
 #include "app/GameApp.h"
 #include "app/HeadlessDriver.h"
+#include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "game/GameController.h"
+#include "platform/store/LocalStoreService.h"
 #include "startup/LoadingController.h"
 
 using nlohmann::json;
@@ -37,5 +39,57 @@ void AddStartUpDriverCommands(HeadlessDriver& driver, GameApp& app) {
         answer["finished"] = loading->finished();
         return true;
     });
-    (void)app;
+    driver.AddQuery("store", [&app](const json&, json& answer, std::string&) {
+        json records = json::array();
+        for (const auto& r : app.storeService().Records()) {
+            json entry = {{"t", r.t}};
+            if (!r.op.empty()) entry["op"] = r.op;
+            if (!r.callback.empty()) entry["callback"] = r.callback;
+            if (!r.detail.empty()) entry["detail"] = r.detail;
+            records.push_back(std::move(entry));
+        }
+        answer["store"] = std::move(records);
+        answer["reviewDialog"] = app.storeService().ReviewDialogShowing();
+        json urls = json::array();
+        for (const auto& url : engine::Application::openedUrls())
+            urls.push_back(url);
+        answer["openedUrls"] = std::move(urls);
+        return true;
+    });
+    driver.AddCommand("store", [&app](const json& req, json&, std::string& error) {
+        auto config = req.find("config");
+        if (config == req.end() || !config->is_object()) {
+            error = "\"config\" must be an object";
+            return false;
+        }
+        platform::LocalStoreService::Outcome outcome = app.storeService().outcome();
+        const std::pair<const char*, bool*> flags[] = {
+            {"review_info_fails", &outcome.reviewInfoFails},
+            {"review_flow_fails", &outcome.reviewFlowFails},
+            {"update_info_fails", &outcome.updateInfoFails},
+            {"update_cancelled", &outcome.updateCancelled},
+            {"dialog_answers_itself", &outcome.dialogAnswersItself},
+        };
+        for (const auto& [key, value] : config->items()) {
+            bool known = false;
+            for (const auto& [name, field] : flags) {
+                if (key != name) continue;
+                known = true;
+                if (!value.is_boolean()) {
+                    error = "\"" + key + "\" must be true or false";
+                    return false;
+                }
+            }
+            if (!known) {
+                error = "unknown store setting: " + key;
+                return false;
+            }
+        }
+        // Checked whole before anything changes.
+        for (const auto& [name, field] : flags) {
+            if (config->contains(name)) *field = (*config)[name].get<bool>();
+        }
+        app.storeService().SetOutcome(outcome);
+        return true;
+    });
 }

@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/GameController.h"
+#include "services/RateUsPanel.h"
 #include "shop/BackgroundData.h"
 #include "shop/ButtonChangeState.h"
 #include "shop/CarData.h"
@@ -152,6 +153,12 @@ void EndgameController::ShowWinPanel() {
     // A new flow: answers still due from an earlier one no longer count.
     ++flow_;
     flowRunning_ = true;
+    // Every fifth level the rating comes first; its closing starts the win panel.
+    GameController* game = GameController::instance();
+    if (game && game->rateUsController && Rampline::RateUsPanel::ShouldAskAfterLevel(level)) {
+        game->rateUsController->ShowRatePanel();
+        return;
+    }
     StartCoroutine(DelayShowWinPanel());
 }
 

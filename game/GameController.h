@@ -28,8 +28,9 @@ class EndgameController;
 class LineDrawController;
 class ShopController;
 namespace Rampline {
+class RateUsPanel;
 class SettingController;
-}
+}  // namespace Rampline
 using Rampline::SettingController;
 
 // An event without arguments, raised when the game state becomes PLAY.
@@ -120,6 +121,7 @@ public:
     ShopController* shopController = nullptr;
     EndgameController* endgameController = nullptr;
     ConfirmPopupController* confirmPopupController = nullptr;
+    Rampline::RateUsPanel* rateUsController = nullptr;
     engine::Button* restartButton = nullptr;
     engine::Button* shopButton = nullptr;
     engine::Button* settingButton = nullptr;

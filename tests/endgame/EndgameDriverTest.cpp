@@ -38,6 +38,14 @@ protected:
         driver.Send(
             {{"cmd", "stroke"}, {"points", solution["points"]}, {"seconds", solution["seconds"]}});
         ASSERT_EQ(Until("WIN", 30)["met"], true);
+        // Every fifth level asks for a rating first (until one is sent); closing it brings the
+        // win panel.
+        driver.Send({{"cmd", "frames"}, {"n", 1}});
+        if (Active("RatePanel")) {
+            Advance(1.1);
+            ASSERT_EQ(Tap("closeRateButton")["ok"], true);
+            ASSERT_EQ(UntilActive("RatePanel", false, 3)["met"], true);
+        }
     }
     // Wins `level` and waits until both buttons of the win panel can be pressed.
     void WinAndWaitForButtons(int level) {

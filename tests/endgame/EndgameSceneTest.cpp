@@ -83,6 +83,8 @@ protected:
         AdsMediationController::Instance();
         PlayerPrefs::Install(&counting_);
         game_->CheckPlayerPref();
+        // Rated already: the rating prompt of every fifth level stays away.
+        PlayerPrefs::SetInt("rate", 5);
         endgame_ = game_->endgameController;
         // Every level the tests reach plays the first level's layout.
         ServeLevels({{9, Shipped(1)},
