@@ -25,7 +25,12 @@ const char* AppOptions::Usage() {
            "                      kit's launch screen, loading bar and banner)\n"
            "  --window-size WxH   the window's starting size (default 540x960)\n"
            "  --region REGION     where the local consent service places the device: eea\n"
-           "                      (the privacy form is asked on the first start) or other\n";
+           "                      (the privacy form is asked on the first start) or other\n"
+           "  --forgiveness N     replay each level's solution N times, moved, turned and\n"
+           "                      stretched a little, and print the share that still wins\n"
+           "  --contact-sheet DIR write a screenshot of every level and an index image to DIR\n"
+           "  --solutions DIR     the level solutions for --forgiveness\n"
+           "                      (default: tests/levels/solutions beside the assets)\n";
 }
 
 bool AppOptions::Parse(int argc, char** argv, AppOptions& out, std::string& error) {
@@ -90,6 +95,33 @@ bool AppOptions::Parse(int argc, char** argv, AppOptions& out, std::string& erro
                 return false;
             }
             out.inEea = !std::strcmp(v, "eea");
+        } else if (!std::strcmp(arg, "--forgiveness")) {
+            const char* v = value(i, arg);
+            if (!v) return false;
+            const char* end = v + std::strlen(v);
+            auto [ptr, ec] = std::from_chars(v, end, out.forgiveness);
+            if (ec != std::errc() || ptr != end || out.forgiveness < 1 || out.forgiveness > 10000) {
+                error = std::string("--forgiveness: expected a count from 1 to 10000: ") + v;
+                return false;
+            }
+            out.headless = true;
+        } else if (!std::strcmp(arg, "--contact-sheet")) {
+            const char* v = value(i, arg);
+            if (!v) return false;
+            if (!*v) {
+                error = "--contact-sheet needs a directory";
+                return false;
+            }
+            out.contactSheet = v;
+            out.headless = true;
+        } else if (!std::strcmp(arg, "--solutions")) {
+            const char* v = value(i, arg);
+            if (!v) return false;
+            if (!*v) {
+                error = "--solutions needs a directory";
+                return false;
+            }
+            out.solutions = v;
         } else if (!std::strcmp(arg, "--scene")) {
             const char* v = value(i, arg);
             if (!v) return false;

@@ -19,6 +19,10 @@ struct AppOptions {
     // --region eea: the local consent service places the device in the European Economic Area,
     // where the privacy form is required.
     bool inEea = false;
+    // Level tools; both run the game headless on a data directory of their own.
+    int forgiveness = 0;                   // --forgiveness N: replays N varied solutions a level
+    std::string contactSheet;              // --contact-sheet DIR: a screenshot of every level
+    std::optional<std::string> solutions;  // --solutions DIR (default tests/levels/solutions)
 
     // False with a message in `error` when the arguments cannot be understood.
     static bool Parse(int argc, char** argv, AppOptions& out, std::string& error);

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "game/GameController.h"
 #include "platform/store/LocalStoreService.h"
+#include "services/InAppUpdateController.h"
 #include "startup/LoadingController.h"
 
 using nlohmann::json;
@@ -54,6 +55,25 @@ void AddStartUpDriverCommands(HeadlessDriver& driver, GameApp& app) {
         for (const auto& url : engine::Application::openedUrls())
             urls.push_back(url);
         answer["openedUrls"] = std::move(urls);
+        return true;
+    });
+    driver.AddQuery("update", [](const json&, json& answer, std::string& error) {
+        auto* update = engine::GameObject::FindObjectOfType<InAppUpdateController>();
+        if (!update) {
+            error = "the game scene is not running";
+            return false;
+        }
+        answer["loading"] = update->Loading();
+        answer["available"] = update->isUpdateAvailable();
+        return true;
+    });
+    driver.AddCommand("start_update", [](const json&, json&, std::string& error) {
+        auto* update = engine::GameObject::FindObjectOfType<InAppUpdateController>();
+        if (!update) {
+            error = "the game scene is not running";
+            return false;
+        }
+        update->StartUpdate();
         return true;
     });
     driver.AddCommand("store", [&app](const json& req, json&, std::string& error) {

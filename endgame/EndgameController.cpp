@@ -295,6 +295,7 @@ void EndgameController::ShowProgressPreview(int32_t level) {
 }
 
 void EndgameController::ShowPreview(bool visible) {
+    SetActive(rewardSlot, visible);
     SetActive(grayRewardImage, visible);
     SetActive(progressRewardImage, visible);
     SetActive(progressRewardText, visible);

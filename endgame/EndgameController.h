@@ -86,6 +86,8 @@ public:
     engine::UiImage* grayRewardImage = nullptr;
     engine::UiImage* progressRewardImage = nullptr;
     engine::Text* progressRewardText = nullptr;
+    // The card the preview sits on: shown and hidden with the preview.
+    engine::GameObject* rewardSlot = nullptr;
     engine::GameObject* panelRewardClaim = nullptr;
     engine::UiImage* imageReward = nullptr;
     engine::Text* claimTitle = nullptr;

@@ -166,6 +166,7 @@ void EndgamePanelBuilder::BuildWinPanel(Transform& canvas, EndgameController& e)
     // The coming reward item: its picture fills over its silhouette as the player nears it.
     RectTransform* slot = Pinned("rewardSlot", p, {0.5f, 0.5f}, {460, 280}, {0, -40});
     Picture(slot->gameObject(), "reward_slot")->type = engine::ImageType::Sliced;
+    e.rewardSlot = &slot->gameObject();
     RectTransform* gray =
         engine::UiFactory::Stretched("grayRewardImage", slot->transform(), {50, 40}, {50, 40});
     e.grayRewardImage = Picture(gray->gameObject(), "car_1");
@@ -225,6 +226,9 @@ void EndgamePanelBuilder::BuildClaimPanel(Transform& canvas, EndgameController& 
     e.panelRewardClaim = &box->transform().parent()->gameObject();
     Transform& b = box->transform();
     Rays("raysClaim", b, 760, {0, 130});
+    // A card under the item, so that a pale trail stands out from the panel.
+    RectTransform* card = Pinned("rewardCard", b, {0.5f, 0.5f}, {620, 380}, {0, 130});
+    Picture(card->gameObject(), "reward_slot")->type = engine::ImageType::Sliced;
     RectTransform* picture = Pinned("imageReward", b, {0.5f, 0.5f}, {560, 320}, {0, 130});
     e.imageReward = Picture(picture->gameObject(), "car_1");
     e.imageReward->preserveAspect = true;
@@ -252,7 +256,7 @@ void EndgamePanelBuilder::BuildBonusPanel(Transform& canvas, EndgameController& 
     TwoLooks(*e.ToBonusLevelButton);
     // The badge covers the advert mark: the first bonus level costs nothing.
     RectTransform* tag =
-        Pinned("freeTag", e.ToBonusLevelButton->transform(), {0, 0.5f}, {170, 170}, {70, 20});
+        Pinned("freeTag", e.ToBonusLevelButton->transform(), {0, 0.5f}, {180, 180}, {96, 18});
     tag->transform().SetLocalRotation(12.0f);
     Picture(tag->gameObject(), "badge_burst");
     BoldLabel("label", tag->transform(), "FREE", 40, {28, 40}, {28, 36});

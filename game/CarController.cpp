@@ -99,6 +99,9 @@ void CarController::Start() {
     SetActive(carBody, true);
     StopSound("CarRun");
     if (bodyRig) bodyRig->SetBodyType(RigidbodyType2D::Static);
+    // The wheels wait frozen too: springing on their joints they would never come quite to
+    // rest, and the same line would start the car from a different bounce each attempt.
+    SetWheelsBodyType(RigidbodyType2D::Static);
     gameObject().SetTag(carType == CarType::DESTROYER ? "DESTROYER" : "NORMALCAR");
 }
 
@@ -153,7 +156,14 @@ void CarController::StartDriving() {
     // Dust only while the car drives; the template emits it by distance travelled.
     SetActive(ObjectOf(smokeDustRoad), true);
     PlaySound("CarRun");
+    SetWheelsBodyType(RigidbodyType2D::Dynamic);
     if (bodyRig) bodyRig->SetBodyType(RigidbodyType2D::Dynamic);
+}
+
+void CarController::SetWheelsBodyType(RigidbodyType2D type) {
+    for (engine::WheelJoint2D* joint : {frontWheel, backWheel}) {
+        if (joint && joint->connectedBody()) joint->connectedBody()->SetBodyType(type);
+    }
 }
 
 void CarController::SetMotorsOff() {

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/physics/JointMotor2D.h"
+#include "engine/physics/RigidbodyType2D.h"
 
 namespace engine {
 class Collider2D;
@@ -88,6 +89,7 @@ private:
     engine::WheelJoint2D* JointHolding(const engine::FieldReader& f, const char* field) const;
     void StartDriving();
     void SetMotorsOff();
+    void SetWheelsBodyType(engine::RigidbodyType2D type);
     void CheckSpeed();
     bool IsTargetGoal(const engine::GameObject& object) const;
     void ReachGoal();

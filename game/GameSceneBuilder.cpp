@@ -28,7 +28,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/GameController.h"
 #include "game/LineDrawController.h"
-#include "services/RateUsPanelBuilder.h"
+#include "services/ServicesBuilder.h"
 #include "shop/ButtonChangeState.h"
 #include "shop/ButtonFX.h"
 #include "shop/ShopController.h"
@@ -300,7 +300,7 @@ void GameSceneBuilder::BuildCanvas(GameController& game) {
     EndgamePanelBuilder::Build(ui, *game.endgameController);
 
     // The settings panel and the language popup; every text above follows the language.
-    RateUsPanelBuilder::Build(ui, game);
+    ServicesBuilder::Build(ui, game);
     SettingsPanelBuilder::Build(ui, *game.settingController);
 
     // Blocks every touch while an advert flow runs; topmost.

@@ -89,13 +89,25 @@ void Kestrin3rdLib::WatchDeveloperKeys() {
     // (the window's key names are SDL's).
     const bool ctrl = engine::Input::GetKey("Left Ctrl") || engine::Input::GetKey("Right Ctrl");
     const bool shift = engine::Input::GetKey("Left Shift") || engine::Input::GetKey("Right Shift");
-    if (ctrl && shift && engine::Input::GetKeyDown("D")) CountDeveloperTap();
+    // Its own count: with no finger down the gesture's count returns to 0 every frame.
+    if (!ctrl || !shift) {
+        devKeyCount_ = 0;
+        return;
+    }
+    if (engine::Input::GetKeyDown("D")) {
+        ++devKeyCount_;
+        if (devKeyCount_ > kDevTapsBeforeDebug) ShowDebugLog();
+    }
 }
 
 void Kestrin3rdLib::CountDeveloperTap() {
     ++_devTapCount;
+    if (_devTapCount > kDevTapsBeforeDebug) ShowDebugLog();
+}
+
+void Kestrin3rdLib::ShowDebugLog() {
     engine::GameObject* panel = _notiDebug.get();
-    if (_devTapCount > kDevTapsBeforeDebug && panel && !panel->activeSelf()) panel->SetActive(true);
+    if (panel && !panel->activeSelf()) panel->SetActive(true);
 }
 
 void Kestrin3rdLib::ShowPopUpRate(bool isShow) {

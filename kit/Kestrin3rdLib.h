@@ -75,6 +75,10 @@ private:
     void WatchDeveloperGesture();
     void WatchDeveloperKeys();
     void CountDeveloperTap();
+    void ShowDebugLog();
+
+    // Presses of the developer keys while Ctrl and Shift are held.
+    int devKeyCount_ = 0;
 };
 
 }  // namespace Kestrin

@@ -200,7 +200,8 @@ TEST_F(EndgameSceneTest, ABonusLevelPaysFiftyAndItsAdvertTwoToFiveTimesThat) {
     game_->SetState(GameState::WIN);
     Seconds(1.6);
     EXPECT_EQ(endgame_->currentReward, 50);
-    EXPECT_FALSE(endgame_->grayRewardImage->gameObject().activeSelf());
+    EXPECT_FALSE(endgame_->grayRewardImage->gameObject().activeInHierarchy());
+    EXPECT_FALSE(endgame_->rewardSlot->activeSelf());
     for (float value : {0.0f, 1.0f, 2.0f, 2.9f}) {
         endgame_->sliderRandom->SetValue(value);
         endgame_->CheckBonusCoinShow();

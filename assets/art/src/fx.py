@@ -50,10 +50,11 @@ def make_all():
         "M15,2 Q16.4,13.6 28,15 Q16.4,16.4 15,28 Q13.6,16.4 2,15 Q13.6,13.6 15,2 Z", 'fill="#ffffff"')
     write("smoke_4b", "fx/smoke_4b.svg", S, S, b, d)
     # smoke_5: a soap bubble: clear body, a rainbow rim, bright window highlights
-    d = (rad("bub", [(0, "#ffffff", 0.05), (0.7, "#bfefff", 0.22), (0.92, "#8fd8ff", 0.55), (1, "#ffffff", 0.9)], 0.5, 0.5, 0.5) +
-         lin("rim", [(0, "#ff9ad0"), (0.35, "#ffe27a"), (0.65, "#7fe0ff"), (1, "#b58cff")], 0, 0, 1, 1))
-    b = (circle(15, 15, 13, 'fill="url(#bub)"') + circle(15, 15, 13, 'fill="none" stroke="url(#rim)" stroke-width="1.8"') +
-         path("M7,11 Q9,6 14,5", stroke(2.6, "#ffffff") + ' opacity="0.95"') + circle(20.5, 21, 1.8, 'fill="#ffffff" opacity="0.8"'))
+    d = (rad("bub", [(0, "#ffffff", 0.12), (0.62, "#aee6ff", 0.35), (0.88, "#6cc4f4", 0.7), (1, "#ffffff", 0.95)], 0.5, 0.5, 0.5) +
+         lin("rim", [(0, "#ff7fc0"), (0.35, "#ffd23f"), (0.65, "#3fd0f0"), (1, "#9b6bff")], 0, 0, 1, 1))
+    b = (circle(15, 15, 13, 'fill="url(#bub)"') + circle(15, 15, 13.6, 'fill="none" stroke="#3a8ad0" stroke-width="1.2" opacity="0.55"') +
+         circle(15, 15, 12.6, 'fill="none" stroke="url(#rim)" stroke-width="2.2"') +
+         path("M7,11 Q9,6 14,5", stroke(2.8, "#ffffff")) + circle(20.5, 21, 1.9, 'fill="#ffffff" opacity="0.9"'))
     write("smoke_5", "fx/smoke_5.svg", S, S, b, d)
     # smoke_6*: four-pointed magic sparkles in violet, aqua and pink, each with a soft glow
     for suffix, core, edge in (("", "#f3e0ff", "#9b4dff"), ("b", "#dcfffb", "#1fc8d8"), ("c", "#ffe0f0", "#ff4fa0")):

@@ -16,6 +16,7 @@ World units: the camera shows x -5.4..5.4 and y -9.6..9.6; the title and buttons
 right and its cloth a little further, so goals on the right stand at x <= 3.2.
 """
 import json
+import math
 import os
 import sys
 
@@ -166,7 +167,7 @@ def level9():
             ground("high", 2.0, 5, r + 2.0, "snow", right_cap=False),
         ]),
         piece("stickman", "Stickman", [1.0, r]),
-        spawn("Spawn", [-4.3, r]),
+        spawn("Spawn", [-4.2, r]),
         goal("Goal", [3.2, r + 2.0]),
         kill_floor(),
     ], [("Spawn", "Goal")], custom_text="Don't hurt him!")
@@ -197,11 +198,12 @@ def level11():
             ground("lowLeft", -6.5, 5, low, "grass", left_cap=False),
             ground("lowRight", 1.5, 5, low, "grass", right_cap=False, notches=[(1.6, 1.0, 0.3)]),
         ]),
-        block("UpperLeft", [-3.5, up - 0.5], [5.0, 1.0]),
-        block("UpperRight", [3.5, up - 0.5], [5.0, 1.0]),
-        piece("push_bar", "Lift", [0.0, up - 2.78]),
+        # The pit is wider than a car, so a car that reaches it before the lift falls in.
+        block("UpperLeft", [-3.75, up - 0.5], [5.0, 1.0]),
+        block("UpperRight", [3.75, up - 0.5], [5.0, 1.0]),
+        piece("push_bar", "Lift", [0.0, up - 2.78], scale=[1.4, 1.0]),
         {"name": "PitKill", "tag": "KILLZONE", "position": [0.0, up - 1.2], "components": [
-            {"type": "BoxCollider2D", "isTrigger": True, "size": [2.0, 0.6]}]},
+            {"type": "BoxCollider2D", "isTrigger": True, "size": [2.5, 0.6]}]},
         button("Button", [2.1, low], push=[("Lift", "DoLift")]),
         spawn("SpawnTop", [-3.6, up]),
         spawn("SpawnBottom", [-3.6, low]),
@@ -254,24 +256,32 @@ def bonus1():
     ], [("Spawn", "Goal")], bonus=True)
 
 
+def bump(x0, x1, y0, y1, height, n=16):
+    """A smooth stroke from (x0, y0) to (x1, y1) raised by a cosine hump of `height` in the
+    middle (a dip when negative): the kind of line a car can follow without leaving it."""
+    points = []
+    for i in range(n + 1):
+        t = i / n
+        points.append([round(x0 + (x1 - x0) * t, 2),
+                       round(y0 + (y1 - y0) * t + height * (0.5 - 0.5 * math.cos(2 * math.pi * t)),
+                             2)])
+    return points
+
+
 # The stroke that wins each level, found by playing it; the level test replays them.
 SOLUTIONS = {
-    "level-1": ([[-2.6, -1.8], [2.6, -1.8]], 0.5),
-    "level-2": ([[-2.6, -2.3], [1.9, -0.8]], 0.5),
+    "level-1": ([[-2.8, -1.88], [2.8, -1.88]], 0.5),
+    "level-2": ([[-2.6, -2.3], [1.6, -0.9], [2.4, -0.85]], 0.5),
     "level-3": ([[-5.2, -1.35], [5.2, -1.35]], 1.0),
     "level-4": ([[-1.6, 0.25], [2.4, 0.25]], 0.4),
     "level-5": ([[-2.9, -1.9], [-2.9, -3.8], [-3.5, -3.8]], 0.4),
-    "level-6": ([[-2.0, -3.8], [-0.6, -3.1], [0.2, -2.75], [1.0, -3.1], [2.4, -3.8]], 0.6),
-    "level-7": ([[-3.0, -1.8], [-2.5, -2.0], [-2.0, -2.39], [-1.5, -2.85], [-1.0, -3.2], [-0.5, -3.3],
-                 [0.0, -3.2], [0.5, -2.99], [1.0, -2.7], [1.5, -2.39], [2.0, -2.11], [2.5, -1.92],
-                 [3.0, -1.8]], 0.8),
+    "level-6": (bump(-3.0, 3.4, -3.86, -3.86, 1.1), 0.6),
+    "level-7": (bump(-3.4, 3.4, -1.8, -1.8, -1.2), 0.8),
     "level-8": ([[2.0, -1.3], [2.8, -1.3]], 0.3),
     "level-9": ([[-3.1, -2.8], [2.3, -0.85]], 0.6),
     "level-10": ([[2.5, -2.4], [2.5, -4.45]], 0.4),
     "level-11": ([[-2.3, -3.85], [2.5, -3.85]], 0.5),
-    "level-12": ([[3.0, -2.3], [2.0, -2.3], [1.63, -2.12], [1.27, -1.95], [0.9, -1.81], [0.53, -1.69],
-                  [0.17, -1.62], [-0.2, -1.6], [-0.57, -1.62], [-0.93, -1.69], [-1.3, -1.81],
-                  [-1.67, -1.95], [-2.03, -2.12], [-2.4, -2.3]], 0.7),
+    "level-12": ([[3.2, -2.32]] + bump(2.4, -2.6, -2.32, -2.32, 0.8), 0.7),
     "bonus-1": ([[-2.0, 0.15], [4.2, 0.15]], 0.6),
 }
 

@@ -1,4 +1,4 @@
-#include "services/RateUsPanelBuilder.h"
+#include "services/ServicesBuilder.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteLibrary.h"
@@ -10,9 +10,11 @@
 #include "engine/ui/UiImage.h"
 #include "game/GameController.h"
 #include "services/InAppReviewController.h"
+#include "services/InAppUpdateController.h"
 #include "services/RateUsPanel.h"
 #include "services/StarRate.h"
 #include "shop/ButtonChangeState.h"
+#include "tools/Debug.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -40,7 +42,14 @@ engine::Text* BoldLabel(const std::string& name, Transform& parent, const std::s
 
 }  // namespace
 
-void RateUsPanelBuilder::Build(Transform& canvas, GameController& game) {
+void ServicesBuilder::Build(Transform& canvas, GameController& game) {
+    BuildRatePanel(canvas, game);
+    auto* update = GameObject::Create("inAppUpdateController", &game.transform())
+                       ->AddComponent<InAppUpdateController>();
+    update->_onAppNotUpdated.Add([] { Debug::Log("No update of the game is available"); });
+}
+
+void ServicesBuilder::BuildRatePanel(Transform& canvas, GameController& game) {
     GameObject* root = GameObject::Create("rateUsController", &game.transform());
     auto* panel = root->AddComponent<Rampline::RateUsPanel>();
     panel->inappReviewController = GameObject::Create("inappReviewController", &root->transform())

@@ -1,0 +1,97 @@
+#include "app/WheelContactMeter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/HeadlessDriver.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/WheelJoint2D.h"
+#include "game/CarController.h"
+#include "game/GameController.h"
+
+namespace {
+
+// A wheel resting on a surface sits within the solver's slop of it; a gap wider than this is
+// air.
+constexpr float kTouchMargin = 0.03f;
+
+bool PartOfCar(const engine::Collider2D& collider, const CarController& car) {
+    const engine::Rigidbody2D* body = collider.attachedRigidbody();
+    if (!body) return false;
+    if (body == car.bodyRig) return true;
+    for (const engine::WheelJoint2D* joint : {car.frontWheel, car.backWheel}) {
+        if (joint && body == joint->connectedBody()) return true;
+    }
+    return false;
+}
+
+bool WheelTouches(const engine::WheelJoint2D* joint, const CarController& car) {
+    if (!joint || !joint->connectedBody()) return false;
+    engine::GameObject& wheel = joint->connectedBody()->gameObject();
+    auto* circle = wheel.GetComponent<engine::CircleCollider2D>();
+    if (!circle || !wheel.activeInHierarchy()) return false;
+    engine::Vec2 scale = wheel.transform().lossyScale();
+    float radius = circle->radius() * std::max(std::fabs(scale.x), std::fabs(scale.y));
+    engine::Vec2 centre = wheel.transform().TransformPoint(circle->offset());
+    for (engine::Collider2D* other :
+         engine::Physics2D::OverlapCircleAll(centre, radius + kTouchMargin)) {
+        if (!other->isTrigger() && !PartOfCar(*other, car)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+WheelContactMeter::WheelContactMeter(engine::Engine& engine) : engine_(engine) {
+    engine_.AddSystem(this);
+}
+
+WheelContactMeter::~WheelContactMeter() {
+    engine_.RemoveSystem(this);
+}
+
+void WheelContactMeter::FixedStep(float) {
+    GameController* game = GameController::instance();
+    if (!game) return;
+    if (game->state() == GameState::WAITDRAW) {
+        counts_ = {};
+        return;
+    }
+    if (game->state() != GameState::PLAY) return;
+    for (CarController* car : engine::GameObject::FindObjectsOfType<CarController>()) {
+        bool destroyed = car->carBody && !car->carBody->activeSelf();
+        if (car->carType != CarController::CarType::NORMALCAR || !car->isCarRunning ||
+            car->isReachedGoal || car->isStop || destroyed) {
+            continue;
+        }
+        bool front = WheelTouches(car->frontWheel, *car);
+        bool back = WheelTouches(car->backWheel, *car);
+        ++counts_.steps;
+        counts_.frontTouching += front;
+        counts_.backTouching += back;
+        counts_.bothTouching += front && back;
+    }
+}
+
+double WheelContactMeter::share() const {
+    return counts_.steps ? static_cast<double>(counts_.bothTouching) / counts_.steps : 1.0;
+}
+
+void AddWheelDriverQuery(HeadlessDriver& driver, const WheelContactMeter& meter) {
+    driver.AddQuery("wheels",
+                    [&meter](const nlohmann::json&, nlohmann::json& answer, std::string&) {
+                        const WheelContactMeter::Counts& c = meter.counts();
+                        answer["steps"] = c.steps;
+                        answer["bothTouching"] = c.bothTouching;
+                        answer["frontTouching"] = c.frontTouching;
+                        answer["backTouching"] = c.backTouching;
+                        answer["share"] = meter.share();
+                        return true;
+                    });
+}

@@ -1,0 +1,135 @@
+#include "GoalReport.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+double Multiplier(benchmark::TimeUnit unit) {
+    switch (unit) {
+        case benchmark::kNanosecond:
+            return 1e-9;
+        case benchmark::kMicrosecond:
+            return 1e-6;
+        case benchmark::kMillisecond:
+            return 1e-3;
+        case benchmark::kSecond:
+            return 1.0;
+    }
+    return 1.0;
+}
+
+// One row: the goal as text, the measured figure, and how far from the goal it stands (measured
+// over the bound for a ceiling, the bound over measured for a floor: at most 1 means it holds).
+struct Row {
+    std::string goal;
+    bool known = false;
+    double measured = 0.0;
+    double bound = 0.0;
+    bool ceiling = true;
+    const char* unit = "";
+};
+
+void Print(const Row& row) {
+    if (!row.known) {
+        std::printf("%-52s %14s\n", row.goal.c_str(), "not measured");
+        return;
+    }
+    double ratio = row.ceiling ? row.measured / row.bound : row.bound / row.measured;
+    std::printf("%-52s %11.3g %-3s %6.2f %s\n", row.goal.c_str(), row.measured, row.unit, ratio,
+                ratio <= 1.0 ? "holds" : "misses");
+}
+
+}  // namespace
+
+void GoalReport::ReportRuns(const std::vector<Run>& runs) {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+        if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+        Measured m;
+        m.realTime = run.GetAdjustedRealTime();
+        m.unit = run.time_unit;
+        for (const auto& [name, counter] : run.counters)
+            m.counters[name] = counter.value;
+        runs_[run.benchmark_name()] = m;
+    }
+}
+
+bool GoalReport::Time(const std::string& name, benchmark::TimeUnit unit, double& out) const {
+    auto it = runs_.find(name);
+    if (it == runs_.end()) return false;
+    out = it->second.realTime * Multiplier(it->second.unit) / Multiplier(unit);
+    return true;
+}
+
+bool GoalReport::Counter(const std::string& name, const std::string& counter, double& out) const {
+    auto it = runs_.find(name);
+    if (it == runs_.end() || !it->second.counters.contains(counter)) return false;
+    out = it->second.counters.at(counter);
+    return true;
+}
+
+void GoalReport::Finalize() {
+    std::vector<Row> rows;
+
+    Row idle{"idle frame of a level on the draw screen <= 5 us"};
+    idle.known =
+        Time("BM_IdleFrame/iterations:5/manual_time", benchmark::kMicrosecond, idle.measured);
+    idle.bound = 5.0;
+    idle.unit = "us";
+    rows.push_back(idle);
+
+    Row point{"line point at 5,000 / at 100 points, awake, <= 1.3x"};
+    double small = 0, large = 0;
+    const std::string prefix = "BM_AddPointToLine/points:";
+    const std::string suffix = "/asleep:0/iterations:4096/manual_time";
+    point.known = Counter(prefix + "100" + suffix, "inSimulation", small) &&
+                  Counter(prefix + "5000" + suffix, "inSimulation", large) && small > 0;
+    point.measured = point.known ? large / small : 0;
+    point.bound = 1.3;
+    point.unit = "x";
+    rows.push_back(point);
+
+    Row destroy{"destroying a line: per point at 5,000 / at 100 <= 1.3x"};
+    double d100 = 0, d5000 = 0;
+    destroy.known = Time("BM_DestroyLine/points:100/finished:1", benchmark::kMillisecond, d100) &&
+                    Time("BM_DestroyLine/points:5000/finished:1", benchmark::kMillisecond, d5000) &&
+                    d100 > 0;
+    destroy.measured = destroy.known ? (d5000 / 5000) / (d100 / 100) : 0;
+    destroy.bound = 1.3;
+    destroy.unit = "x";
+    rows.push_back(destroy);
+
+    Row attempt{"slowest level attempt >= 1,000x real time"};
+    attempt.ceiling = false;
+    attempt.bound = 1000;
+    attempt.unit = "x";
+    for (const auto& [name, m] : runs_) {
+        if (name.rfind("BM_LevelAttempt/", 0) != 0 || !m.counters.contains("sim_per_wall"))
+            continue;
+        double speed = m.counters.at("sim_per_wall");
+        attempt.measured = attempt.known ? std::min(attempt.measured, speed) : speed;
+        attempt.known = true;
+    }
+    rows.push_back(attempt);
+
+    Row step{"physics step: engine / raw Box2D (the limit is 1x)"};
+    double engine = 0, raw = 0;
+    step.known = Time("BM_PhysicsStepEngine", benchmark::kMicrosecond, engine) &&
+                 Time("BM_PhysicsStepRawBox2D", benchmark::kMicrosecond, raw) && raw > 0;
+    step.measured = step.known ? engine / raw : 0;
+    step.bound = 1.0;
+    step.unit = "x";
+    rows.push_back(step);
+
+    Row frame{"software frame at 1080 x 1920 <= 5 ms"};
+    frame.known = Time("BM_SoftwareFrame1080x1920", benchmark::kMillisecond, frame.measured);
+    frame.bound = 5.0;
+    frame.unit = "ms";
+    rows.push_back(frame);
+
+    std::printf("\n%-52s %14s %6s\n", "goal", "measured", "ratio");
+    for (const Row& row : rows)
+        Print(row);
+    ConsoleReporter::Finalize();
+}
