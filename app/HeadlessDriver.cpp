@@ -171,6 +171,7 @@ void HeadlessDriver::AddBuiltins() {
             lines.push_back({{"level", engine::LogLevelName(line.level)}, {"text", line.text}});
         }
         answer["log"] = std::move(lines);
+        answer["logDropped"] = engine::Log::HistoryDropped();
         return true;
     });
 }

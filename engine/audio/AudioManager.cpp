@@ -134,7 +134,7 @@ void AudioManager::ForgetEndedVoices(double now) {
 }
 
 void AudioManager::Record(double t, const char* op, const std::string& name) {
-    history_.push_back(HistoryEntry{t, op, name});
+    history_.Push(HistoryEntry{t, op, name});
 }
 
 }  // namespace engine

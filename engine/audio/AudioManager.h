@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/PcmView.h"
+#include "engine/core/HistoryRing.h"
 
 namespace engine {
 
@@ -69,8 +70,8 @@ public:
     // Clamped to 0..1; NaN is ignored with a warning.
     void SetMasterVolume(float volume);
 
-    // Every play and stop so far, oldest first.
-    const std::vector<HistoryEntry>& History() const { return history_; }
+    // The latest plays and stops, oldest first (the newest HistoryRing::kDefaultCapacity).
+    const HistoryRing<HistoryEntry>& History() const { return history_; }
 
 private:
     struct Sound {
@@ -94,7 +95,7 @@ private:
     SampleSource sampleSource_;
     std::unordered_set<std::string> warnedUnknown_;
     std::vector<Voice> voices_;
-    std::vector<HistoryEntry> history_;
+    HistoryRing<HistoryEntry> history_;
     float masterVolume_ = 1.0f;
 };
 

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <map>
 
+#include "engine/core/HistoryRing.h"
+
 namespace engine {
 namespace {
 
@@ -11,7 +13,7 @@ struct LogState {
     std::mutex mutex;
     std::ofstream file;
     bool echo = true;
-    std::vector<LogLine> history;
+    HistoryRing<LogLine> history;
     std::map<int, Log::Listener> listeners;
     int nextListenerId = 1;
 };
@@ -48,7 +50,7 @@ void Log::Write(LogLevel level, std::string_view text) {
             s.file << '[' << LogLevelName(level) << "] " << line.text << '\n';
             s.file.flush();
         }
-        s.history.push_back(line);
+        s.history.Push(line);
         for (auto& [id, listener] : s.listeners)
             listeners.push_back(listener);
     }
@@ -77,12 +79,17 @@ void Log::SetEchoToStderr(bool echo) {
 
 std::vector<LogLine> Log::History() {
     std::lock_guard lock(State().mutex);
-    return State().history;
+    return State().history.ToVector();
+}
+
+size_t Log::HistoryDropped() {
+    std::lock_guard lock(State().mutex);
+    return State().history.dropped();
 }
 
 void Log::ClearHistory() {
     std::lock_guard lock(State().mutex);
-    State().history.clear();
+    State().history.Clear();
 }
 
 int Log::AddListener(Listener listener) {

@@ -33,8 +33,11 @@ public:
     // Whether lines are echoed to standard error (on by default).
     static void SetEchoToStderr(bool echo);
 
-    // The lines written so far (kept in memory, for the driver and for tests).
+    // The latest lines, oldest first (kept in memory for the driver and for tests; only the
+    // newest HistoryRing::kDefaultCapacity, the log file has them all).
     static std::vector<LogLine> History();
+    // How many older lines the history no longer holds.
+    static size_t HistoryDropped();
     static void ClearHistory();
 
     // Observers see every line; the returned id removes it again.

@@ -1,9 +1,12 @@
 #include "engine/save/SqliteKeyValueStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
+#include <cerrno>
 #include <filesystem>
 #include <limits>
 #include <mutex>
@@ -179,8 +182,45 @@ OpenFailure FailureOf(int rc) {
     return IsDamage(rc) ? OpenFailure::Damaged : OpenFailure::Unavailable;
 }
 
-// Creates the layout in an empty file, then checks that the file holds exactly our layout.
-// Returns an empty error when it does.
+std::string LayoutSql() {
+    return kCreateTable + std::string("PRAGMA user_version = ") + std::to_string(kLayoutVersion);
+}
+
+// Makes a new saved-values file at `path`, which does not exist. The file is made whole under a
+// name of its own and then linked into place, so that nobody (another copy of the game starting
+// at the same moment included) ever finds the file existing but still empty: an empty file is
+// always damage, never a first start in progress.
+OpenProblem CreateFresh(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    static std::atomic<unsigned> madeCount{0};
+    const std::string made =
+        path + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(++madeCount);
+    fs::remove(made, ec);
+    sqlite3* db = nullptr;
+    int rc =
+        sqlite3_open_v2(made.c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) rc = Execute(db, LayoutSql().c_str());
+    OpenProblem problem;
+    if (rc != SQLITE_OK) {
+        problem = {OpenFailure::Unavailable,
+                   "cannot be created: " + std::string(db ? sqlite3_errmsg(db) : "out of memory")};
+    }
+    sqlite3_close(db);
+    if (rc == SQLITE_OK && ::link(made.c_str(), path.c_str()) != 0 && errno != EEXIST) {
+        // A file system without hard links: a rename, which only loses to a racing first start
+        // by replacing its equally empty file.
+        if (!fs::exists(path, ec)) fs::rename(made, path, ec);
+        if (ec) problem = {OpenFailure::Unavailable, "cannot be created: " + ec.message()};
+    }
+    fs::remove(made, ec);
+    return problem;
+}
+
+// Creates the layout in a database without any (the in-memory fallback, or a file emptied of
+// its tables), then checks that the file holds exactly our layout. Returns an empty error when
+// it does.
 OpenProblem CheckLayout(sqlite3* db) {
     auto sqliteProblem = [&](int rc) { return OpenProblem{FailureOf(rc), sqlite3_errmsg(db)}; };
     // Immediate, so that two processes opening one new file cannot both create the table.
@@ -190,9 +230,7 @@ OpenProblem CheckLayout(sqlite3* db) {
     rc = Query(db, "SELECT count(*) FROM sqlite_master",
                [&](sqlite3_stmt* s) { objects = sqlite3_column_int(s, 0); });
     if (rc == SQLITE_OK && objects == 0) {
-        std::string create =
-            kCreateTable + std::string("PRAGMA user_version = ") + std::to_string(kLayoutVersion);
-        rc = Execute(db, create.c_str());
+        rc = Execute(db, LayoutSql().c_str());
     }
     if (rc == SQLITE_OK) rc = Execute(db, "COMMIT");
     if (rc != SQLITE_OK) {
@@ -234,9 +272,22 @@ OpenAttempt TryOpen(const std::string& path) {
         return fail({FailureOf(rc), std::move(error)});
     };
 
-    int rc =
-        sqlite3_open_v2(path.c_str(), &connection->db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    if (connection->persistent) {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        const fs::file_status status = fs::status(path, ec);
+        if (!fs::exists(status)) {
+            OpenProblem created = CreateFresh(path);
+            if (!created.error.empty()) return fail(std::move(created));
+        } else if (fs::is_regular_file(status) && fs::file_size(path, ec) == 0 && !ec) {
+            // An interrupted copy or a truncation: whatever was saved is not in it.
+            return fail({OpenFailure::Damaged, "the file is empty (0 bytes)"});
+        }
+    } else {
+        flags |= SQLITE_OPEN_CREATE;
+    }
+    int rc = sqlite3_open_v2(path.c_str(), &connection->db, flags, nullptr);
     if (rc != SQLITE_OK) return sqliteFailure(rc, "cannot be opened: " + connection->lastError());
     // Another running copy of the game may hold the write lock for a moment.
     sqlite3_busy_timeout(connection->db, 5000);

@@ -11,10 +11,11 @@ namespace engine {
 // so a value written survives the process being killed straight after.
 class SqliteKeyValueStore final : public KeyValueStore {
 public:
-    // Opens the file at `path`, creating it when missing; its directory must exist. A file that is
-    // not a saved-values database (not SQLite, failing its integrity check, or another layout) is
-    // renamed to "<path>.damaged-<N>", together with its -wal/-shm/-journal companions, and a
-    // fresh one is started. When no file can be used at all, the values are kept in memory for
+    // Opens the file at `path`, creating it when missing (whole, under a name of its own, then
+    // linked into place); its directory must exist. A file that is not a saved-values database
+    // (empty, not SQLite, failing its integrity check, or another layout) is renamed to
+    // "<path>.damaged-<N>", together with its -wal/-shm/-journal companions, and a fresh one is
+    // started. When no file can be used at all, the values are kept in memory for
     // this run (IsPersistent() is false). Either case logs one error. Never returns null.
     static std::unique_ptr<SqliteKeyValueStore> Open(const std::string& path);
 

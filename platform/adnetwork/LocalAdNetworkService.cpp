@@ -1,4 +1,5 @@
 #include "platform/adnetwork/LocalAdNetworkService.h"
+#include "engine/core/HistoryRing.h"
 
 #include <cmath>
 #include <map>
@@ -109,7 +110,7 @@ public:
     mutable std::mutex mutex;
     AppOpenOutcome outcome;
     BannerOutcome bannerOutcome;
-    std::vector<Record> records;
+    engine::HistoryRing<Record> records;
     // By creation number.
     std::map<uint64_t, Banner> banners;
     uint64_t lastBannerId = 0;
@@ -134,7 +135,7 @@ private:
     void Add(Record record) {
         record.t = thread.Now();
         std::lock_guard lock(mutex);
-        records.push_back(std::move(record));
+        records.Push(std::move(record));
     }
 };
 
@@ -447,7 +448,7 @@ LocalAdNetworkService::AppOpenOutcome LocalAdNetworkService::appOpenOutcome() co
 
 std::vector<LocalAdNetworkService::Record> LocalAdNetworkService::Records() const {
     std::lock_guard lock(core_->mutex);
-    return core_->records;
+    return core_->records.ToVector();
 }
 
 void LocalAdNetworkService::AttachTo(LocalServices& services) {

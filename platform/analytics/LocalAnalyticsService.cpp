@@ -79,7 +79,7 @@ void LocalAnalyticsService::LogEvent(const std::string& name,
     std::lock_guard lock(mutex_);
     ReceivedEvent event{nextSeq_++, thread_.Now(), name, parameters};
     file_.AppendCall(event.seq, event.t, fields);
-    events_.push_back(std::move(event));
+    events_.Push(std::move(event));
 }
 
 void LocalAnalyticsService::SetUserProperty(const std::string& name, const std::string& value) {
@@ -89,7 +89,7 @@ void LocalAnalyticsService::SetUserProperty(const std::string& name, const std::
     std::lock_guard lock(mutex_);
     ReceivedUserProperty property{nextSeq_++, thread_.Now(), name, value};
     file_.AppendCall(property.seq, property.t, fields);
-    userProperties_.push_back(std::move(property));
+    userProperties_.Push(std::move(property));
 }
 
 void LocalAnalyticsService::SetCrashCollectionEnabled(bool enabled) {
@@ -117,13 +117,13 @@ void LocalAnalyticsService::SetDependencyCheckSeconds(double seconds) {
 
 std::vector<LocalAnalyticsService::ReceivedEvent> LocalAnalyticsService::ReceivedEvents() const {
     std::lock_guard lock(mutex_);
-    return events_;
+    return events_.ToVector();
 }
 
 std::vector<LocalAnalyticsService::ReceivedUserProperty>
 LocalAnalyticsService::ReceivedUserProperties() const {
     std::lock_guard lock(mutex_);
-    return userProperties_;
+    return userProperties_.ToVector();
 }
 
 bool LocalAnalyticsService::defaultAppCreated() const {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/HistoryRing.h"
 #include "platform/JsonLinesFile.h"
 #include "platform/LocalServiceThread.h"
 #include "platform/MainThreadQueue.h"
@@ -84,8 +85,8 @@ private:
     mutable std::mutex mutex_;
     Options options_;
     int64_t nextSeq_ = 1;
-    std::vector<ReceivedEvent> events_;
-    std::vector<ReceivedUserProperty> userProperties_;
+    engine::HistoryRing<ReceivedEvent> events_;
+    engine::HistoryRing<ReceivedUserProperty> userProperties_;
     bool defaultApp_ = false;
     bool crashCollection_ = false;
     JsonLinesFile file_;

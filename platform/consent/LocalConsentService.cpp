@@ -166,7 +166,7 @@ LocalConsentService::Outcome LocalConsentService::outcome() const {
 
 std::vector<LocalConsentService::Record> LocalConsentService::Records() const {
     std::lock_guard lock(mutex_);
-    return records_;
+    return records_.ToVector();
 }
 
 int LocalConsentService::formsShown() const {
@@ -187,7 +187,7 @@ void LocalConsentService::DetachFrom(LocalServices& services) {
 void LocalConsentService::Add(Record record) {
     record.t = thread_.Now();
     std::lock_guard lock(mutex_);
-    records_.push_back(std::move(record));
+    records_.Push(std::move(record));
 }
 
 void LocalConsentService::AnswerOnMainThread(Completion onDone, std::optional<ConsentError> error) {

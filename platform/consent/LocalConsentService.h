@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/HistoryRing.h"
 #include "platform/LocalServiceThread.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/consent/IConsentService.h"
@@ -99,7 +100,7 @@ private:
 
     mutable std::mutex mutex_;
     Outcome outcome_;
-    std::vector<Record> records_;
+    engine::HistoryRing<Record> records_;
     // From the last successful update: whether this device counts as in the EEA.
     std::optional<bool> inEea_;
     bool consentObtained_ = false;

@@ -82,7 +82,7 @@ void LocalMeasurementService::SendEvent(const std::string& name, const Values& v
     report.name = name;
     report.values = values;
     file_.AppendCall(report.seq, report.t, fields);
-    reports_.push_back(std::move(report));
+    reports_.Push(std::move(report));
 }
 
 void LocalMeasurementService::LogAdRevenue(const std::string& network, MediationNetwork mediation,
@@ -105,12 +105,12 @@ void LocalMeasurementService::LogAdRevenue(const std::string& network, Mediation
     report.revenue = revenue;
     report.currency = currency;
     file_.AppendCall(report.seq, report.t, fields);
-    reports_.push_back(std::move(report));
+    reports_.Push(std::move(report));
 }
 
 std::vector<LocalMeasurementService::Report> LocalMeasurementService::Reports() const {
     std::lock_guard lock(mutex_);
-    return reports_;
+    return reports_.ToVector();
 }
 
 bool LocalMeasurementService::started() const {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/HistoryRing.h"
 #include "platform/JsonLinesFile.h"
 #include "platform/LocalServiceThread.h"
 #include "platform/measurement/IMeasurementService.h"
@@ -67,7 +68,7 @@ private:
     const double startSeconds_;
     mutable std::mutex mutex_;
     int64_t nextSeq_ = 1;
-    std::vector<Report> reports_;
+    engine::HistoryRing<Report> reports_;
     std::string appId_;
     bool started_ = false;
     JsonLinesFile file_;

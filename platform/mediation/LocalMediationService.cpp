@@ -53,12 +53,12 @@ void LocalMediationService::SetListener(IMediationListener* listener) {
 void LocalMediationService::Initialize() {
     {
         std::lock_guard lock(mutex_);
-        records_.push_back({time_.RealSeconds(), false, "init", "", "", "", ""});
+        records_.Push({time_.RealSeconds(), false, "init", "", "", "", ""});
     }
     thread_.Post([this] {
         {
             std::lock_guard lock(mutex_);
-            records_.push_back({time_.RealSeconds(), true, "initialized", "", "", "", ""});
+            records_.Push({time_.RealSeconds(), true, "initialized", "", "", "", ""});
         }
         std::lock_guard lock(listenerMutex_);
         if (listener_) listener_->OnMediationInitialized();
@@ -69,7 +69,7 @@ void LocalMediationService::RecordRequest(const char* op, MediationAdFormat form
                                           const std::string& adUnit, const std::string& placement,
                                           const std::string& detail) {
     // The caller holds mutex_.
-    records_.push_back(
+    records_.Push(
         {time_.RealSeconds(), false, op, MediationAdFormatName(format), adUnit, placement, detail});
 }
 
@@ -83,7 +83,7 @@ void LocalMediationService::Deliver(MediationCallback callback, MediationAdForma
                                     const MediationAdInfo& info) {
     {
         std::lock_guard lock(mutex_);
-        records_.push_back({time_.RealSeconds(), true, MediationCallbackName(callback),
+        records_.Push({time_.RealSeconds(), true, MediationCallbackName(callback),
                             MediationAdFormatName(format), "", "", ""});
     }
     std::lock_guard lock(listenerMutex_);
@@ -348,7 +348,7 @@ LocalMediationService::Outcome LocalMediationService::outcome(MediationAdFormat 
 
 std::vector<LocalMediationService::Record> LocalMediationService::Records() const {
     std::lock_guard lock(mutex_);
-    return records_;
+    return records_.ToVector();
 }
 
 bool LocalMediationService::ViewAnchor(MediationAdFormat format, const std::string& adUnit,

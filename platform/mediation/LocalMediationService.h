@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/HistoryRing.h"
 #include "platform/LocalServiceThread.h"
 #include "platform/ShownTestAdvert.h"
 #include "platform/mediation/IMediationService.h"
@@ -165,7 +166,7 @@ private:
     std::array<Outcome, 5> outcomes_;
     std::map<Key, Unit> units_;
     std::map<Key, View> views_;
-    std::vector<Record> records_;
+    engine::HistoryRing<Record> records_;
     // By show number; more than one only when shows overlap (the card shows the latest).
     std::map<uint64_t, Showing> onScreen_;
     std::optional<ShownTestAdvert> lastClosed_;

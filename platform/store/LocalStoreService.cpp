@@ -198,7 +198,7 @@ LocalStoreService::Outcome LocalStoreService::outcome() const {
 
 std::vector<LocalStoreService::Record> LocalStoreService::Records() const {
     std::lock_guard lock(mutex_);
-    return records_;
+    return records_.ToVector();
 }
 
 void LocalStoreService::AttachTo(LocalServices& services) {
@@ -214,7 +214,7 @@ void LocalStoreService::DetachFrom(LocalServices& services) {
 void LocalStoreService::Add(Record record) {
     record.t = thread_.Now();
     std::lock_guard lock(mutex_);
-    records_.push_back(std::move(record));
+    records_.Push(std::move(record));
 }
 
 void LocalStoreService::OnMain(MainThreadQueue::Work work) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/HistoryRing.h"
 #include "platform/LocalServiceThread.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/store/IStoreService.h"
@@ -96,7 +97,7 @@ private:
     const std::string installedVersion_;
     mutable std::mutex mutex_;
     Outcome outcome_;
-    std::vector<Record> records_;
+    engine::HistoryRing<Record> records_;
     uint64_t lastReviewInfo_ = 0;
     std::map<uint64_t, Done> pendingDialogs_;
     uint64_t lastDialog_ = 0;

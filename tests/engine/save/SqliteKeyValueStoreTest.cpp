@@ -11,6 +11,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <latch>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "tests/support/TempDir.h"
@@ -178,6 +180,19 @@ std::string CorruptTablePage(const TempDir& dir) {
     return bytes;
 }
 
+// One of our files, with its layout version changed to `version` (as a later game's would be).
+std::string OursWithVersion(const TempDir& dir, int version) {
+    std::string path = dir.File("later.db");
+    SqliteKeyValueStore::Open(path)->SetInt("coin", 10);
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    std::string pragma = "PRAGMA user_version = " + std::to_string(version);
+    sqlite3_exec(db, pragma.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return ReadFile(path);
+}
+
 struct DamageCase {
     const char* name;
     std::function<std::string(const TempDir&)> bytes;
@@ -191,6 +206,9 @@ TEST_F(SqliteKeyValueStoreTest, DamagedFileIsSetAsideAndAFreshOneStarted) {
          "not a database"},
         {"foreign schema", ForeignDatabase, "saved_value"},
         {"corrupt table page", CorruptTablePage, "integrity check failed"},
+        {"empty file", [](const TempDir&) { return std::string(); }, "empty (0 bytes)"},
+        {"unknown layout version", [](const TempDir& d) { return OursWithVersion(d, 2); },
+         "unknown layout version 2"},
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -249,6 +267,73 @@ TEST_F(SqliteKeyValueStoreTest, UnusableDirectoryFallsBackToMemory) {
     EXPECT_EQ(store->GetInt("coin"), 3);
     EXPECT_FALSE(fs::exists(dir_.path() / "missing"));
     EXPECT_EQ(ErrorsLogged().size(), 1u);
+}
+
+// A database SQLite may read but not change (its header asks for a newer writer), holding no
+// tables yet: the layout cannot be made, the half-begun change is undone, and the game keeps its
+// values in memory for the run without touching the file.
+TEST_F(SqliteKeyValueStoreTest, AFileThatCannotBeWrittenIsLeftAsItWasAndValuesStayInMemory) {
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "CREATE TABLE t (x); DROP TABLE t;", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    std::string bytes = ReadFile(path_);
+    ASSERT_GE(bytes.size(), 100u);
+    bytes[18] = 3;  // the file format's write version: 3 is unknown, so read-only
+    WriteFile(path_, bytes);
+
+    auto store = SqliteKeyValueStore::Open(path_);
+
+    std::vector<std::string> errors = ErrorsLogged();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(path_), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("kept in memory"), std::string::npos) << errors[0];
+    EXPECT_FALSE(store->IsPersistent());
+    store->SetInt("coin", 4);
+    EXPECT_EQ(store->GetInt("coin"), 4);
+    store.reset();
+    EXPECT_TRUE(ReadFile(path_) == bytes) << "left exactly as it was";
+    EXPECT_FALSE(fs::exists(path_ + ".damaged-1")) << "not damaged, only not writable";
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        EXPECT_FALSE(fs::exists(path_ + suffix)) << suffix;
+    EXPECT_EQ(ErrorsLogged().size(), 1u);
+}
+
+// Two copies of the game starting on a first run at the same moment: one makes the file, the
+// other waits for it and uses it; neither finds it empty and sets it aside, nor falls back to
+// memory.
+TEST_F(SqliteKeyValueStoreTest, CopiesStartingTogetherOnANewFileAllUseIt) {
+    constexpr int kCopies = 6;
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string path = dir_.File("prefs-" + std::to_string(round) + ".db");
+        std::latch start(kCopies);
+        std::vector<std::unique_ptr<SqliteKeyValueStore>> stores(kCopies);
+        std::vector<std::thread> copies;
+        for (int i = 0; i < kCopies; ++i) {
+            copies.emplace_back([&, i] {
+                start.arrive_and_wait();
+                stores[i] = SqliteKeyValueStore::Open(path);
+                stores[i]->SetInt("copy_" + std::to_string(i), i);
+            });
+        }
+        for (std::thread& copy : copies)
+            copy.join();
+        for (const auto& store : stores)
+            EXPECT_TRUE(store->IsPersistent());
+        stores.clear();
+        EXPECT_TRUE(ErrorsLogged().empty()) << ErrorsLogged().front();
+        EXPECT_FALSE(fs::exists(path + ".damaged-1"));
+        auto store = SqliteKeyValueStore::Open(path);
+        EXPECT_EQ(store->All().size(), static_cast<size_t>(kCopies));
+    }
+    std::vector<std::string> leftovers;
+    for (const auto& entry : fs::directory_iterator(dir_.path()))
+        if (entry.path().string().find(".new-") != std::string::npos)
+            leftovers.push_back(entry.path().string());
+    EXPECT_TRUE(leftovers.empty());
 }
 
 }  // namespace
