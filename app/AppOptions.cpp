@@ -26,6 +26,10 @@ const char* AppOptions::Usage() {
            "  --window-size WxH   the window's starting size (default 540x960)\n"
            "  --region REGION     where the local consent service places the device: eea\n"
            "                      (the privacy form is asked on the first start) or other\n"
+           "  --notifications ANSWER  how the player answers the notification question: allow\n"
+           "                      (default) or deny\n"
+           "  --test-panel        a release build offers the developer test panel too (open it\n"
+           "                      with Ctrl+Shift+D, or five taps on the level title)\n"
            "  --forgiveness N     replay each level's solution N times, moved, turned and\n"
            "                      stretched a little, and print the share that still wins\n"
            "  --contact-sheet DIR write a screenshot of every level and an index image to DIR\n"
@@ -95,6 +99,18 @@ bool AppOptions::Parse(int argc, char** argv, AppOptions& out, std::string& erro
                 return false;
             }
             out.inEea = !std::strcmp(v, "eea");
+        } else if (!std::strcmp(arg, "--notifications")) {
+            const char* v = value(i, arg);
+            if (!v) return false;
+            if (std::strcmp(v, "allow") && std::strcmp(v, "deny")) {
+                error = std::string("--notifications: expected allow or deny: ") + v;
+                return false;
+            }
+            out.notificationAnswer = !std::strcmp(v, "allow")
+                                         ? platform::IPermissionService::Answer::Granted
+                                         : platform::IPermissionService::Answer::Denied;
+        } else if (!std::strcmp(arg, "--test-panel")) {
+            out.testPanel = true;
         } else if (!std::strcmp(arg, "--forgiveness")) {
             const char* v = value(i, arg);
             if (!v) return false;

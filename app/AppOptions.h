@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/permissions/IPermissionService.h"
+
 // What the command line asked for.
 struct AppOptions {
     bool help = false;
@@ -19,6 +21,10 @@ struct AppOptions {
     // --region eea: the local consent service places the device in the European Economic Area,
     // where the privacy form is required.
     bool inEea = false;
+    // --notifications allow|deny: how the local permission service answers the question.
+    std::optional<platform::IPermissionService::Answer> notificationAnswer;
+    // --test-panel: the developer test panel in a release build.
+    bool testPanel = false;
     // Level tools; both run the game headless on a data directory of their own.
     int forgiveness = 0;                   // --forgiveness N: replays N varied solutions a level
     std::string contactSheet;              // --contact-sheet DIR: a screenshot of every level

@@ -40,6 +40,7 @@
 #include "platform/consent/LocalConsentService.h"
 #include "platform/mediation/LocalMediationService.h"
 #include "platform/messaging/LocalMessagingService.h"
+#include "platform/notifications/LocalNotificationService.h"
 #include "platform/permissions/LocalPermissionService.h"
 #include "platform/store/LocalStoreService.h"
 #include "tools/PhysicsDemo.h"
@@ -55,6 +56,7 @@ GameApp::~GameApp() {
     tweens_.reset();
     physics_.reset();
     StopAdServices();
+    StopNotifications();
     StopDeviceServices();
     analytics_.reset();
     services_.reset();
@@ -138,6 +140,7 @@ bool GameApp::Boot(std::string& error) {
         *services_);
     StartAdServices();
     StartDeviceServices();
+    StartNotifications();
 
     physics_ = std::make_unique<engine::PhysicsWorld2D>();
     tweens_ = std::make_unique<engine::TweenManager>();
@@ -222,8 +225,25 @@ void GameApp::StartDeviceServices() {
     messaging_->AttachTo(*services_);
     platform::InstalledService<platform::IMessagingService>::Install(messaging_.get());
     permissions_ = std::make_unique<platform::LocalPermissionService>(*time_, mode);
+    // A device remembers what it was allowed from one launch to the next.
+    permissions_->PersistIn(dataDir_ + "/permissions.json");
+    if (options_.notificationAnswer) permissions_->SetAnswer(*options_.notificationAnswer);
     permissions_->AttachTo(*services_);
     platform::InstalledService<platform::IPermissionService>::Install(permissions_.get());
+}
+
+void GameApp::StartNotifications() {
+    notifications_ =
+        std::make_unique<platform::LocalNotificationService>(*time_, dataDir_, !options_.headless);
+    engine_->AddSystem(notifications_.get());
+    platform::InstalledService<platform::INotificationService>::Install(notifications_.get());
+}
+
+void GameApp::StopNotifications() {
+    if (!notifications_) return;
+    platform::InstalledService<platform::INotificationService>::Install(nullptr);
+    engine_->RemoveSystem(notifications_.get());
+    notifications_.reset();
 }
 
 void GameApp::StopDeviceServices() {

@@ -29,6 +29,7 @@ class LocalAnalyticsStack;
 class LocalConsentService;
 class LocalMediationService;
 class LocalMessagingService;
+class LocalNotificationService;
 class LocalPermissionService;
 class LocalServices;
 class LocalStoreService;
@@ -61,6 +62,7 @@ public:
     platform::LocalStoreService& storeService() { return *storeService_; }
     platform::LocalMessagingService& messaging() { return *messaging_; }
     platform::LocalPermissionService& permissions() { return *permissions_; }
+    platform::LocalNotificationService& notifications() { return *notifications_; }
     engine::SdlRenderBackend* window() { return window_.get(); }
 
     // One frame of `seconds`; in headless runs the virtual clock moves first.
@@ -77,6 +79,9 @@ private:
     // The local messaging and permission stand-ins, attached and installed.
     void StartDeviceServices();
     void StopDeviceServices();
+    // The local notification stand-in, as an engine system.
+    void StartNotifications();
+    void StopNotifications();
 
     AppOptions options_;
     std::string dataDir_;
@@ -99,6 +104,7 @@ private:
     std::unique_ptr<platform::LocalStoreService> storeService_;
     std::unique_ptr<platform::LocalMessagingService> messaging_;
     std::unique_ptr<platform::LocalPermissionService> permissions_;
+    std::unique_ptr<platform::LocalNotificationService> notifications_;
     std::unique_ptr<engine::PhysicsWorld2D> physics_;
     std::unique_ptr<engine::TweenManager> tweens_;
     std::unique_ptr<engine::NullRenderBackend> nullBackend_;

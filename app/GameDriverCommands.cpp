@@ -524,6 +524,8 @@ void AddGameDriverCommands(HeadlessDriver& driver, GameApp& app) {
             }
         }
         answer["linePoints"] = linePoints;
+        // Hidden ones too: a line nobody sees can still block the road.
+        answer["lines"] = engine::GameObject::FindObjectsOfType<LineScript>(true).size();
         json panels = json::array();
         for (const char* name : kOverlayNames) {
             engine::GameObject* go = engine::GameObject::FindIncludingInactive(name);

@@ -9,6 +9,7 @@
 #include <streambuf>
 
 #include "app/GameApp.h"
+#include "engine/assets/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "engine/save/PlayerPrefs.h"
 
@@ -35,22 +36,12 @@ bool ReadNumber(const json& request, const char* field, double& out, std::string
 }
 
 // Parses a command, refusing values nested deeper than HeadlessDriver::kMaxNesting before they
-// are built: everything that walks a value (copies, comparisons, output) recurses.
+// are built.
 json ParseCommand(const std::string& line, std::string& error) {
-    int deepest = 0;
-    json request = json::parse(
-        line,
-        [&deepest](int depth, json::parse_event_t, json&) {
-            deepest = std::max(deepest, depth);
-            return depth <= HeadlessDriver::kMaxNesting;
-        },
-        false);
-    if (request.is_discarded()) {
+    json request;
+    if (!engine::BoundedJson::Parse(line, HeadlessDriver::kMaxNesting, request, error) &&
+        error.rfind("not valid JSON", 0) == 0) {
         error = "malformed JSON line";
-    } else if (deepest > HeadlessDriver::kMaxNesting) {
-        error =
-            "values nest more than " + std::to_string(HeadlessDriver::kMaxNesting) + " levels deep";
-        request = json(json::value_t::discarded);
     }
     return request;
 }

@@ -5,8 +5,11 @@
 #include "app/GameApp.h"
 #include "app/HeadlessDriver.h"
 #include "engine/app/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "game/GameController.h"
+#include "platform/notifications/LocalNotificationService.h"
+#include "platform/permissions/LocalPermissionService.h"
 #include "platform/store/LocalStoreService.h"
 #include "services/InAppUpdateController.h"
 #include "startup/LoadingController.h"
@@ -55,6 +58,25 @@ void AddStartUpDriverCommands(HeadlessDriver& driver, GameApp& app) {
         for (const auto& url : engine::Application::openedUrls())
             urls.push_back(url);
         answer["openedUrls"] = std::move(urls);
+        return true;
+    });
+    driver.AddQuery("notifications", [&app](const json&, json& answer, std::string&) {
+        json pending = json::array();
+        for (const auto& n : app.notifications().PendingNotifications()) {
+            pending.push_back({{"id", n.id},
+                               {"channel", n.channelId},
+                               {"title", n.notification.title},
+                               {"text", n.notification.text},
+                               {"fireAt", n.notification.fireUnixMillis}});
+        }
+        answer["pending"] = std::move(pending);
+        answer["shown"] = app.notifications().delivered().size();
+        answer["now"] = engine::Engine::Get().clock().UnixMillis();
+        json channels = json::array();
+        for (const auto& c : app.notifications().channels())
+            channels.push_back({{"id", c.id}, {"name", c.name}, {"importance", c.importance}});
+        answer["channels"] = std::move(channels);
+        answer["permissionRequests"] = app.permissions().Requests().size();
         return true;
     });
     driver.AddQuery("update", [](const json&, json& answer, std::string& error) {

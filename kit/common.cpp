@@ -10,6 +10,7 @@ void common::ResetForTests() {
     canShowInterstitial5MinuteInGame = false;
     deviceId.clear();
     request_permission_notify = 0;
+    noti_capping_time = 24;
 }
 
 }  // namespace Ultility

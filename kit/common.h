@@ -32,6 +32,8 @@ public:
     // Whether the notification permission has been asked for (0 or 1), read at start from
     // REQUEST_PERMISSION_NOTIFY.
     static inline int request_permission_notify = 0;
+    // Hours from a reminder's scheduling to its showing.
+    static inline int noti_capping_time = 24;
 
     // Puts every value back to its start (tests: one run after another in one process).
     static void ResetForTests();

@@ -9,6 +9,7 @@
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiImage.h"
 #include "game/GameController.h"
+#include "services/BasicNotifications.h"
 #include "services/InAppReviewController.h"
 #include "services/InAppUpdateController.h"
 #include "services/RateUsPanel.h"
@@ -47,6 +48,7 @@ void ServicesBuilder::Build(Transform& canvas, GameController& game) {
     auto* update = GameObject::Create("inAppUpdateController", &game.transform())
                        ->AddComponent<InAppUpdateController>();
     update->_onAppNotUpdated.Add([] { Debug::Log("No update of the game is available"); });
+    GameObject::Create("BasicNotifications")->AddComponent<BasicNotifications>();
 }
 
 void ServicesBuilder::BuildRatePanel(Transform& canvas, GameController& game) {

@@ -1,10 +1,11 @@
 #include "engine/assets/DataPrefab.h"
 
 #include <fstream>
-#include <set>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
+#include "engine/assets/BoundedJson.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/FieldReader.h"
 #include "engine/core/GameObject.h"
@@ -19,6 +20,10 @@ namespace {
 std::string gAssetDir = PLUMORA_ASSET_DIR;
 std::function<int(const std::string&)> gLayerResolver;
 constexpr int kMaxNesting = 16;
+// Deeper than any level or template needs, shallow enough that building and reading a tree
+// never runs short of stack.
+constexpr int kMaxChildDepth = 32;
+constexpr int kMaxJsonDepth = 128;
 
 std::string TypeName(const json& v) {
     return v.type_name();
@@ -28,7 +33,8 @@ std::string TypeName(const json& v) {
 class JsonFieldReader : public FieldReader {
 public:
     JsonFieldReader(const json& record, std::string file, std::string where, GameObject* root,
-                    const std::set<std::string>* outerKeys = nullptr, GameObject* outerRoot = nullptr)
+                    const std::set<std::string>* outerKeys = nullptr,
+                    GameObject* outerRoot = nullptr)
         : record_(record),
           file_(std::move(file)),
           where_(std::move(where)),
@@ -258,9 +264,14 @@ struct DataPrefab::Impl {
     // Nested prefab files, loaded once with their parent.
     std::map<std::string, std::shared_ptr<DataPrefab>> nested;
 
-    bool Check(const json& node, const std::string& where, int depth) {
+    bool Check(const json& node, const std::string& where, int depth, int childDepth = 0) {
         if (!node.is_object()) {
             Log::Error(file + ": " + where + ": expected an object, found " + TypeName(node));
+            return false;
+        }
+        if (childDepth > kMaxChildDepth) {
+            Log::Error(file + ": " + where + ": children nest more than " +
+                       std::to_string(kMaxChildDepth) + " levels deep");
             return false;
         }
         if (node.contains("prefab")) {
@@ -304,7 +315,8 @@ struct DataPrefab::Impl {
                 return false;
             }
             for (size_t i = 0; i < children.size(); ++i) {
-                if (!Check(children[i], where + ".children[" + std::to_string(i) + "]", depth)) {
+                if (!Check(children[i], where + ".children[" + std::to_string(i) + "]", depth,
+                           childDepth + 1)) {
                     return false;
                 }
             }
@@ -341,7 +353,15 @@ void DataPrefab::Impl::ApplyOverrides(const json& node, GameObject& instance, Ga
             Log::Error(file + ": " + at + ": expected {\"type\", \"fields\": {...}, \"path\"}");
             continue;
         }
-        std::string path = entry.value("path", std::string("."));
+        std::string path = ".";
+        if (entry.contains("path")) {
+            if (!entry["path"].is_string()) {
+                Log::Error(file + ": " + at + ".path: expected a string, found " +
+                           TypeName(entry["path"]));
+                continue;
+            }
+            path = entry["path"].get<std::string>();
+        }
         GameObject* target = &instance;
         if (!path.empty() && path != ".") {
             Transform* t = instance.transform().Find(path);
@@ -425,9 +445,14 @@ GameObject* DataPrefab::Impl::Build(const json& node, Transform* parent, GameObj
         std::vector<PendingFields> innerPending;
         go = inner->impl_->Build(inner->impl_->tree, parent, nullptr, innerPending, "");
         ApplyOverrides(node, *go, root ? root : go, innerPending, where.empty() ? "root" : where);
-        for (auto& p : innerPending) pending.push_back(std::move(p));
+        for (auto& p : innerPending)
+            pending.push_back(std::move(p));
     } else {
-        go = GameObject::Create(node.value("name", std::string("GameObject")), parent);
+        // A name of another type is reported when the transform is applied below.
+        const auto name = node.find("name");
+        go = GameObject::Create(
+            name != node.end() && name->is_string() ? name->get<std::string>() : "GameObject",
+            parent);
     }
     if (!root) {
         // A prefab's root stays asleep until the tree is complete; Instantiate wakes it.
@@ -503,17 +528,10 @@ std::shared_ptr<DataPrefab> DataPrefab::Load(const std::string& path,
 
 std::shared_ptr<DataPrefab> DataPrefab::Parse(const std::string& text,
                                               const std::string& displayName) {
-    json tree = json::parse(text, nullptr, false);
-    if (tree.is_discarded()) {
-        // Parse again with exceptions to tell where the text goes wrong.
-        std::string detail;
-        try {
-            json ignored = json::parse(text);
-            (void)ignored;
-        } catch (const json::parse_error& e) {
-            detail = std::string(": ") + e.what();
-        }
-        Log::Error(displayName + ": not valid JSON" + detail);
+    json tree;
+    std::string error;
+    if (!BoundedJson::Parse(text, kMaxJsonDepth, tree, error)) {
+        Log::Error(displayName + ": " + error);
         return nullptr;
     }
     std::shared_ptr<DataPrefab> prefab(new DataPrefab());

@@ -29,6 +29,10 @@ public:
     void SetAnswer(Answer answer);
     // The permission is held (or not) from now on, as if set in the device's settings.
     void SetGranted(const std::string& permission, bool granted);
+    // Keeps the granted permissions in `path` from now on (read now, written on every change),
+    // as a device remembers them from one launch to the next. A file that cannot be read as
+    // written gives one logged error and nothing granted.
+    void PersistIn(const std::string& path);
     // The permissions asked for, in order.
     std::vector<std::string> Requests() const;
 
@@ -37,7 +41,11 @@ public:
     LocalServiceThread& thread() { return thread_; }
 
 private:
+    // With the lock held.
+    void SaveLocked() const;
+
     mutable std::mutex mutex_;
+    std::string file_;
     Answer answer_ = Answer::Granted;
     std::set<std::string> granted_;
     std::vector<std::string> requests_;

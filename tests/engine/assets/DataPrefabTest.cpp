@@ -104,9 +104,20 @@ TEST_F(DataPrefabTest, NestedPrefabInstancesTakeOverridesAndKeepTheirOwnReferenc
     EXPECT_EQ(probe->target->name(), "Tip");
 }
 
+// A tree of `depth` objects, each the only child of the one above.
+std::string ChildrenDeep(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += R"({"name": "n", "children": [)";
+    text += "{}";
+    for (int i = 0; i < depth; ++i)
+        text += "]}";
+    return text;
+}
+
 TEST_F(DataPrefabTest, BadInputLogsOneErrorNamingFileAndField) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* expectedInError;
         bool loads;
     };
@@ -120,14 +131,24 @@ TEST_F(DataPrefabTest, BadInputLogsOneErrorNamingFileAndField) {
          "bad.json: L.components[0] (Probe).speed: expected a number", true},
         {R"({"name": "L", "components": [{"type": "Probe", "target": {"ref": "Gone"}}]})",
          "no object at \"Gone\"", true},
+        {R"({"name": "L", "children": [{"name": 42}]})",
+         "bad.json: L/children[0].name: expected a string, found number", true},
+        {R"({"name": [], "children": [{"name": "C"}]})",
+         "bad.json: GameObject.name: expected a string, found array", true},
+        {ChildrenDeep(100'000), "bad.json: values nest more than 128 levels deep", false},
+        {ChildrenDeep(40), "children nest more than 32 levels deep", false},
+        {R"({"components": [{"type": "Probe", "label": )" + std::string(1'000'000, '[') +
+             std::string(1'000'000, ']') + "}]}",
+         "bad.json: values nest more than 128 levels deep", false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 100));
         engine::Log::ClearHistory();
         auto prefab = DataPrefab::Parse(c.text, "bad.json");
-        EXPECT_EQ(prefab != nullptr, c.loads) << c.text;
+        EXPECT_EQ(prefab != nullptr, c.loads);
         if (prefab) prefab->Instantiate(nullptr);
         auto log = engine::Log::History();
-        ASSERT_EQ(log.size(), 1u) << c.text;
+        ASSERT_EQ(log.size(), 1u);
         EXPECT_NE(log[0].text.find(c.expectedInError), std::string::npos) << log[0].text;
     }
 }
@@ -186,6 +207,31 @@ TEST_F(DataPrefabTest, InstanceOverridesReplaceFieldsAndResolveReferencesInTheOu
     auto log = engine::Log::History();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].text.find("no Probe at \"Nowhere\""), std::string::npos) << log[0].text;
+}
+
+// The same for what an instance's overrides name: an entry whose "path" is not a string is
+// one error and is skipped; the others still apply, and the level builds.
+TEST_F(DataPrefabTest, AnOverrideWhosePathIsNotAStringIsOneErrorAndSkipped) {
+    Write("gun.json", R"({"name": "Gun", "components": [{"type": "Probe", "count": 2}],
+                           "children": [{"name": "Muzzle", "components": [{"type": "Probe"}]}]})");
+    DataPrefab::SetAssetDirectory(dir.path().string());
+    auto prefab = DataPrefab::Parse(R"({"name": "Level", "children": [
+        {"prefab": "gun.json", "name": "Gun A", "overrides": [
+            {"path": ["Muzzle"], "type": "Probe", "fields": {"label": "x"}},
+            {"path": "Muzzle", "type": "Probe", "fields": {"label": "tip"}}]}]})",
+                                    "level.json");
+    DataPrefab::SetAssetDirectory(PLUMORA_ASSET_DIR);
+    ASSERT_TRUE(prefab);
+    engine::Log::ClearHistory();
+    GameObject* level = prefab->Instantiate(nullptr);
+    ASSERT_NE(level, nullptr);
+    auto* muzzle = level->transform().Find("Gun A/Muzzle")->gameObject().GetComponent<Probe>();
+    EXPECT_EQ(muzzle->label, "tip");
+    auto log = engine::Log::History();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].text.find("level.json: Level/Gun A.overrides[0].path: expected a string"),
+              std::string::npos)
+        << log[0].text;
 }
 
 }  // namespace
