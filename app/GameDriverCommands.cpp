@@ -11,6 +11,7 @@
 #include "app/LevelDriverQueries.h"
 #include "app/StartUpDriverCommands.h"
 #include "data/LanguageManager.h"
+#include "endgame/ConfirmPopupController.h"
 #include "endgame/EndgameController.h"
 #include "engine/app/ApplicationState.h"
 #include "engine/assets/AssetStore.h"
@@ -38,6 +39,7 @@
 #include "platform/LocalServicesDriver.h"
 #include "platform/consent/LocalConsentDriver.h"
 #include "services/RateUsPanel.h"
+#include "shop/ShopController.h"
 
 using nlohmann::json;
 
@@ -201,14 +203,16 @@ bool RunUntil(HeadlessDriver& driver, const std::function<bool()>& done, double 
 }
 
 // Everything a level jump must not leave open or armed: the end-of-level panels and their
-// flows, and the shop.
+// flows, the rating prompt, the shop, and the yes/no question (which would keep the game paused).
 void CloseOpenPanels(GameController& game) {
     if (game.endgameController) game.endgameController->CloseAllPanels();
     if (game.rateUsController) game.rateUsController->CloseAtOnce();
-    // The shop panel, when this build has one; the jump's set-up returns the state to WAITDRAW.
-    if (engine::GameObject* shop = engine::GameObject::FindIncludingInactive("shopPanel")) {
-        shop->SetActive(false);
+    // The shop's own way out sets the level up again; the jump does that itself.
+    if (game.shopController && game.shopController->shopPanel) {
+        game.shopController->shopPanel->SetActive(false);
     }
+    ConfirmPopupController* popup = game.confirmPopupController;
+    if (popup && popup->confirmPanelGO && popup->confirmPanelGO->activeSelf()) popup->ClosePopup();
 }
 
 }  // namespace
@@ -328,9 +332,30 @@ void AddGameDriverCommands(HeadlessDriver& driver, GameApp& app) {
             error = "\"key\" must be a key name such as \"Escape\"";
             return false;
         }
+        // "with": keys held down around the press (a chord such as Ctrl+Shift+D).
+        std::vector<std::string> held;
+        if (req.contains("with")) {
+            if (!req["with"].is_array()) {
+                error = "\"with\" must be a list of key names";
+                return false;
+            }
+            for (const json& k : req["with"]) {
+                if (!k.is_string() || k.get<std::string>().empty()) {
+                    error = "\"with\" must be a list of key names";
+                    return false;
+                }
+                held.push_back(k.get<std::string>());
+            }
+        }
+        for (const std::string& k : held)
+            engine::Input::InjectKey(k, true);
+        if (!held.empty()) driver.Frames(1);
         engine::Input::InjectKey(req["key"].get<std::string>(), true);
         driver.Frames(1);
         engine::Input::InjectKey(req["key"].get<std::string>(), false);
+        for (const std::string& k : held)
+            engine::Input::InjectKey(k, false);
+        if (!held.empty()) driver.Frames(1);
         return true;
     });
     driver.AddCommand("until", [&driver](const json& req, json& answer, std::string& error) {

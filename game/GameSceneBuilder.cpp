@@ -42,6 +42,7 @@
 #include "startup/LoadingScreenBuilder.h"
 #include "startup/SDKInitializer.h"
 #include "startup/ZarvoGameSDK.h"
+#include "tools/TestPanelBuilder.h"
 
 using engine::Button;
 using engine::Color;
@@ -371,9 +372,10 @@ void GameSceneBuilder::BuildCanvas(GameController& game) {
         .SetPinned({0.5f, 0}, {360, 140}, {200, 130});
     confirm->SetActive(false);
 
-    // The developer test panel stays hidden until its tools arrive.
+    // The developer test panel, hidden; its tools come when this run offers them.
     game.testPanel = Panel("testPanel", ui);
     game.testPanel->SetActive(false);
+    TestPanelBuilder::Build(ui, game);
 
     // The win panel, the item claim and the bonus offer.
     EndgamePanelBuilder::Build(ui, *game.endgameController);
