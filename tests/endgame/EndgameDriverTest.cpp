@@ -212,6 +212,23 @@ TEST_F(RewardNotEarnedTest, AnAdvertNotWatchedToTheEndLeavesThePanelForAnotherTr
     EXPECT_EQ(State()["state"], "WIN");
 }
 
+TEST_F(EndgameDriverTest, AWinBySkippingTheLevelOpensTheSameWinPanel) {
+    for (int i = 0; i < 3; ++i)
+        Restart();
+    ASSERT_TRUE(Active("PanelSkipLevel"));
+    ASSERT_EQ(Tap("btnSkipLevel")["ok"], true);
+    ASSERT_EQ(Until("WIN", 15)["met"], true);
+    ASSERT_EQ(UntilActive("panelWinGame", true, 5)["met"], true);
+    const int reward = Number("rewardCoinText");
+    EXPECT_GE(reward, kMinReward);
+    EXPECT_LE(reward, kMaxReward);
+    Advance(kDeclineReady);
+    ASSERT_EQ(Tap("declineButton")["ok"], true);
+    UntilNextLevel();
+    EXPECT_EQ(State()["level"], 2);
+    EXPECT_EQ(Coins(), reward);
+}
+
 TEST_F(NoInterstitialTest, ATrailClaimShowsNewSmokeWithOneLiveCopyAndDecliningMovesOn) {
     WinAndWaitForButtons(5);
     // The win panel previews the trail of this very level.

@@ -102,6 +102,36 @@ TEST_F(GameInterruptionsDriverTest, TheRestartQuestionKeepsTheGameStillThroughAB
     EXPECT_EQ(Until("WIN", 15)["met"], true);
 }
 
+TEST_F(GameInterruptionsDriverTest, BackClosesTheTopmostPanelAndDoesNothingInPlay) {
+    auto back = [&] { ASSERT_EQ(driver.Send({{"cmd", "key"}, {"key", "Escape"}})["ok"], true); };
+    // The restart question: back is its "No".
+    ASSERT_EQ(Tap("restartButton")["ok"], true);
+    ASSERT_TRUE(Active("confirmPanelGO"));
+    back();
+    Frames(2);
+    EXPECT_FALSE(Active("confirmPanelGO"));
+    EXPECT_EQ(State()["timeScale"], 1.0);
+    EXPECT_EQ(State()["failedAttempts"], 0);
+    // The settings panel.
+    ASSERT_EQ(Tap("settingButton")["ok"], true);
+    Advance(1);
+    ASSERT_TRUE(Active("canvasSetting"));
+    back();
+    Advance(1);
+    EXPECT_FALSE(Active("canvasSetting"));
+    // In play it does nothing: no panel, no pause, the car drives on.
+    json after = driver.Send(
+        {{"cmd", "stroke"}, {"points", {{-2.6, -1.85}, {2.6, -1.85}}}, {"seconds", 0.5}});
+    ASSERT_EQ(after["state"], "PLAY");
+    back();
+    Frames(2);
+    EXPECT_EQ(State()["state"], "PLAY");
+    EXPECT_EQ(State()["timeScale"], 1.0);
+    EXPECT_FALSE(Active("canvasSetting"));
+    EXPECT_FALSE(Active("confirmPanelGO"));
+    EXPECT_EQ(Until("WIN", 15)["met"], true);
+}
+
 // How many advert shows of `format` the local services were asked for so far.
 int Shows(DriverProcess& driver, const std::string& format) {
     int n = 0;
