@@ -344,6 +344,39 @@ def level17():
         kill_floor(),
     ], [("Spawn", "Goal")], custom_text="Guard your back and your roof!")
 
+@L("level-18")
+def level18():
+    """The green car waits behind a wall, under the ledge with the flag: a ramp onto the wall
+    alone drops the car onto it; the ramp must go on as a bridge over it to the ledge."""
+    r = -4.0
+    return level("Level 18", [
+        group("Ground", [
+            ground("road", -6.5, 9, r, "snow", left_cap=False),
+            ground("ledge", 2.9, 4, r + 1.3, "snow", right_cap=False),
+        ]),
+        block("Wall", [0.0, r + 0.55], [0.6, 1.1], tag="Ground"),
+        piece("green_car_reverted", "GreenCar", [1.6, r]),
+        spawn("Spawn", [-4.0, r]),
+        goal("Goal", [3.2, r + 1.3]),
+        kill_floor(),
+    ], [("Spawn", "Goal")], custom_text="Leave him behind the wall!")
+
+
+@L("bonus-2")
+def bonus2():
+    """Two gaps and an island between them: one long bridge resting on the island."""
+    r = -3.0
+    return level("Bonus 2", [
+        group("Ground", [
+            ground("left", -6.5, 4, r, "grass", left_cap=False),
+            ground("island", -1.0, 2, r, "grass"),
+            ground("right", 3.0, 4, r, "grass", right_cap=False),
+        ]),
+        spawn("Spawn", [-4.3, r]),
+        goal("Goal", [3.2, r]),
+        kill_floor(),
+    ], [("Spawn", "Goal")], bonus=True)
+
 def bump(x0, x1, y0, y1, height, n=16):
     """A smooth stroke from (x0, y0) to (x1, y1) raised by a cosine hump of `height` in the
     middle (a dip when negative): the kind of line a car can follow without leaving it."""
@@ -356,14 +389,20 @@ def bump(x0, x1, y0, y1, height, n=16):
     return points
 
 
+def raised(points, dy):
+    """The stroke drawn `dy` higher: a line drawn a little above where it comes to rest falls
+    onto it, and a hand that strays lower still draws it whole."""
+    return [[x, round(y + dy, 2)] for x, y in points]
+
+
 # The stroke that wins each level, found by playing it; the level test replays them.
 SOLUTIONS = {
-    "level-1": ([[-2.8, -1.88], [2.8, -1.88]], 0.5),
+    "level-1": (raised([[-2.8, -1.88], [2.8, -1.88]], 0.15), 0.5),
     "level-2": ([[-2.8, -2.42], [-1.5, -1.95], [1.4, -0.92], [2.6, -0.9]], 0.5),
-    "level-3": ([[-5.2, -1.35], [5.2, -1.35]], 1.0),
+    "level-3": (raised([[-5.2, -1.35], [5.2, -1.35]], 0.15), 1.0),
     "level-4": ([[-1.6, 0.25], [2.4, 0.25]], 0.4),
     "level-5": ([[-2.9, -1.9], [-2.9, -3.8], [-3.5, -3.8]], 0.4),
-    "level-6": (bump(-3.0, 3.4, -3.86, -3.86, 1.1), 0.6),
+    "level-6": (raised(bump(-3.0, 3.4, -3.86, -3.86, 1.1), 0.15), 0.6),
     "level-7": ([[-3.4, -1.8], [-2.98, -1.85], [-2.55, -1.98], [-2.17, -2.13], [-1.79, -2.28],
                  [-1.41, -2.41], [-1.03, -2.51], [-0.65, -2.58], [-0.27, -2.6], [0.1, -2.58],
                  [0.48, -2.51], [0.86, -2.4], [1.24, -2.25], [1.62, -2.07], [2.0, -1.88],
@@ -371,14 +410,16 @@ SOLUTIONS = {
     "level-8": ([[2.0, -1.3], [2.8, -1.3]], 0.3),
     "level-9": ([[-3.1, -2.8], [2.3, -0.75]], 0.6),
     "level-10": ([[2.5, -2.4], [2.5, -4.45]], 0.4),
-    "level-11": ([[-2.5, -3.92], [2.5, -3.92]], 0.5),
+    "level-11": (raised([[-2.5, -3.92], [2.5, -3.92]], 0.08), 0.5),
     "level-12": ([[3.2, -2.32]] + bump(2.4, -2.6, -2.32, -2.32, 0.8), 0.7),
     "bonus-1": ([[-2.0, 0.15], [4.2, 0.15]], 0.6),
-    "level-13": ([[-3.4, -2.88], [2.6, -2.88], [2.6, -1.88]], 0.6),
-    "level-14": ([[-3.0, -2.8], [2.6, -2.8], [3.5, 0.0]], 0.6),
-    "level-15": (bump(-3.1, 3.1, -3.0, -3.0, 1.6, 20), 0.6),
-    "level-16": (bump(-3.6, 3.2, -2.88, -2.88, 1.2, 20), 0.6),
+    "level-13": (raised([[-3.4, -2.88], [2.6, -2.88], [2.6, -1.88]], 0.08), 0.6),
+    "level-14": (raised([[-3.0, -2.8], [2.6, -2.8], [3.5, 0.0]], 0.08), 0.6),
+    "level-15": (raised(bump(-3.1, 3.1, -3.0, -3.0, 1.6, 20), 0.08), 0.6),
+    "level-16": (raised(bump(-3.6, 3.2, -2.88, -2.88, 1.2, 20), 0.15), 0.6),
     "level-17": ([[-3.3, -3.88], [-3.3, -2.3], [0.0, -2.3]], 0.6),
+    "level-18": ([[-3.4, -3.88], [-0.1, -2.45], [3.3, -2.45]], 0.6),
+    "bonus-2": (raised([[-3.4, -2.88], [3.8, -2.88]], 0.15), 0.6),
 }
 
 # Lines a player might try first that must not win, one or two a level; the test plays them too.
@@ -407,6 +448,10 @@ WRONG_LINES = {
                  ("an arch that lands on the barrel", bump(-3.6, 1.2, -2.88, -2.88, 1.0), 0.5)],
     "level-17": [("a roof with nothing behind the car", [[-3.5, -2.5], [0.5, -2.5]], 0.4),
                  ("a wall behind the car alone", [[-3.4, -2.5], [-3.4, -3.88]], 0.3)],
+    "level-18": [("a ramp onto the wall", [[-3.4, -3.88], [-0.1, -2.75]], 0.4),
+                 ("a bridge from the wall to the ledge, no ramp", [[-0.1, -2.45], [3.3, -2.45]],
+                  0.4)],
+    "bonus-2": [("a bridge over the first gap only", [[-3.4, -2.88], [0.3, -2.88]], 0.4)],
 }
 
 def main(keys):
