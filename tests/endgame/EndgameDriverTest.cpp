@@ -38,8 +38,11 @@ protected:
         driver.Send(
             {{"cmd", "stroke"}, {"points", solution["points"]}, {"seconds", solution["seconds"]}});
         ASSERT_EQ(Until("WIN", 30)["met"], true);
-        // Every fifth level asks for a rating first (until one is sent); closing it brings the
-        // win panel.
+        CloseRatingIfAsked();
+    }
+    // Every fifth level asks for a rating first (until one is sent); closing it brings the win
+    // panel.
+    void CloseRatingIfAsked() {
         driver.Send({{"cmd", "frames"}, {"n", 1}});
         if (Active("RatePanel")) {
             Advance(1.1);
@@ -173,6 +176,28 @@ TEST_F(EndgameDriverTest, AWatchedAdvertPaysTheAmountTheSliderStoppedAt) {
     EXPECT_TRUE(Reported("show_rewarded_ads", "Claim_Bonus_Coin"));
     EXPECT_TRUE(Reported("button_click", "button_bonus_coin"));
     EXPECT_TRUE(Reported("rewarded_ads_success", "end_game_bonus_coin_success"));
+}
+
+TEST_F(EndgameDriverTest, ABonusLevelPaysFiftyOrTwoToFiveTimesThatForAnAdvert) {
+    LoadLevel(10, true);
+    std::ifstream in(std::string(PLUMORA_SOURCE_DIR) + "/tests/levels/solutions/bonus-1.json");
+    const json solution = json::parse(in);
+    driver.Send(
+        {{"cmd", "stroke"}, {"points", solution["points"]}, {"seconds", solution["seconds"]}});
+    ASSERT_EQ(Until("WIN", 30)["met"], true);
+    CloseRatingIfAsked();
+    Advance(kDeclineReady);
+    EXPECT_EQ(Number("rewardCoinText"), 50);
+    // No item preview on a bonus win.
+    EXPECT_FALSE(Active("grayRewardImage"));
+    ASSERT_EQ(Tap("viewAdsButton")["ok"], true);
+    const int paid = Number("coinAdsText");
+    EXPECT_TRUE(paid == 100 || paid == 150 || paid == 200 || paid == 250) << paid;
+    UntilNextLevel(30);
+    EXPECT_EQ(Coins(), paid);
+    // After the bonus level the level number stays: level 10 follows, with no claim.
+    EXPECT_EQ(State()["level"], 10);
+    EXPECT_EQ(Text("levelText"), "Level 10");
 }
 
 // Rewarded adverts load but fail when shown.

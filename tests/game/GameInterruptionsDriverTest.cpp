@@ -217,6 +217,29 @@ TEST_F(LongAdvertsTest, ACarLostDuringTheSkipAdvertStacksNoSecondAdvert) {
     EXPECT_EQ(LoggedTimes(driver, "Change game state: WAITDRAW"), loads);
 }
 
+// A first start in the consent region asks two questions: the privacy consent (behind the
+// loading screen) and the language. Never both on screen at once.
+TEST(FirstLaunchQuestionsDriverTest, OneQuestionAtATime) {
+    TempDir dir;
+    DriverProcess driver(dir.path().string(), {"--region", "eea"});
+    auto active = [&](const std::string& name) {
+        return driver.Send({{"cmd", "query"}, {"what", "object"}, {"name", name}})
+            .value("active", false);
+    };
+    bool sawConsent = false, sawLanguage = false;
+    for (int i = 0; i < 120 && !sawLanguage; ++i) {
+        driver.Send({{"cmd", "advance"}, {"seconds", 0.25}});
+        const bool consent = active("consentForm");
+        // The loading screen covers the game canvas, the language question included.
+        const bool language = active("languagePopup") && !active("loadingCanvas");
+        EXPECT_FALSE(consent && language) << "both questions at " << (i + 1) * 0.25 << " s";
+        sawConsent = sawConsent || consent;
+        sawLanguage = sawLanguage || language;
+    }
+    EXPECT_TRUE(sawConsent);
+    EXPECT_TRUE(sawLanguage);
+}
+
 // Without network no level loads; the game waits with the no-internet panel up and loads the
 // player's level once the connectivity check sees the network again.
 TEST(OfflineStartDriverTest, AFirstLaunchWithoutNetworkLoadsLevelOneWhenTheNetworkReturns) {
