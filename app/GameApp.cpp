@@ -44,6 +44,7 @@
 #include "platform/permissions/LocalPermissionService.h"
 #include "platform/store/LocalStoreService.h"
 #include "tools/PhysicsDemo.h"
+#include "tools/TestPanelController.h"
 
 GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
 
@@ -163,6 +164,7 @@ bool GameApp::Boot(std::string& error) {
                                                     [time] { return time->RealSeconds(); });
     engine::SynthesisedSounds::Install(*audio_, !options_.headless);
 
+    TestPanelController::SetEnabledByCommandLine(options_.testPanel);
     RegisterGameComponents();
     GameSceneBuilder::RegisterScenes(engine_->scenes());
     PhysicsDemo::RegisterScene(engine_->scenes());

@@ -328,9 +328,30 @@ void AddGameDriverCommands(HeadlessDriver& driver, GameApp& app) {
             error = "\"key\" must be a key name such as \"Escape\"";
             return false;
         }
+        // "with": keys held down around the press (a chord such as Ctrl+Shift+D).
+        std::vector<std::string> held;
+        if (req.contains("with")) {
+            if (!req["with"].is_array()) {
+                error = "\"with\" must be a list of key names";
+                return false;
+            }
+            for (const json& k : req["with"]) {
+                if (!k.is_string() || k.get<std::string>().empty()) {
+                    error = "\"with\" must be a list of key names";
+                    return false;
+                }
+                held.push_back(k.get<std::string>());
+            }
+        }
+        for (const std::string& k : held)
+            engine::Input::InjectKey(k, true);
+        if (!held.empty()) driver.Frames(1);
         engine::Input::InjectKey(req["key"].get<std::string>(), true);
         driver.Frames(1);
         engine::Input::InjectKey(req["key"].get<std::string>(), false);
+        for (const std::string& k : held)
+            engine::Input::InjectKey(k, false);
+        if (!held.empty()) driver.Frames(1);
         return true;
     });
     driver.AddCommand("until", [&driver](const json& req, json& answer, std::string& error) {
@@ -524,6 +545,8 @@ void AddGameDriverCommands(HeadlessDriver& driver, GameApp& app) {
             }
         }
         answer["linePoints"] = linePoints;
+        // Hidden ones too: a line nobody sees can still block the road.
+        answer["lines"] = engine::GameObject::FindObjectsOfType<LineScript>(true).size();
         json panels = json::array();
         for (const char* name : kOverlayNames) {
             engine::GameObject* go = engine::GameObject::FindIncludingInactive(name);

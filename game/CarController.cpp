@@ -172,10 +172,16 @@ void CarController::SetMotorsOff() {
 }
 
 void CarController::CheckSpeed() {
-    // The flag is held only while the car is really slow, and cleared as soon as it moves
-    // again, so the restart hint follows the car.
+    // Held only while the car is really slow, and cleared as soon as it moves again, so the
+    // restart hint follows the cars.
     float speed = bodyRig ? bodyRig->velocity().Length() : 0.0f;
-    if (LevelController* lc = level()) lc->isHasCarStuck = isCarRunning && speed < kStuckSpeed;
+    isStuck = isCarRunning && !isReachedGoal && !isStop && !isDestroyed && speed < kStuckSpeed;
+    if (LevelController* lc = level()) lc->RefreshCarStuck(*this);
+}
+
+void CarController::LeaveStuckWatch() {
+    isStuck = false;
+    if (LevelController* lc = level()) lc->RefreshCarStuck(*this);
 }
 
 void CarController::OnTriggerEnter2D(engine::Collider2D& other) {
@@ -232,11 +238,14 @@ void CarController::HitGoal() {
     PlaySound("BalloonPop");
     if (LevelController* lc = level()) lc->onHitTarget();
     isReachedGoal = true;
+    LeaveStuckWatch();
 }
 
 void CarController::DestroyCar() {
     if (isReachedGoal) return;
     Debug::Log("DestroyCar !!!");
+    isDestroyed = true;
+    LeaveStuckWatch();
     if (carType == CarType::NORMALCAR) {
         if (LevelController* lc = level()) lc->OnCarDestroyed();
     }
@@ -263,6 +272,7 @@ void CarController::StopCar() {
     if (isReachedGoal || isStop) return;
     Debug::Log("StopCar");
     isStop = true;
+    LeaveStuckWatch();
     motorFront = {0.0f, 0.0f};
     motorBack = {0.0f, 0.0f};
     auto brake = [](engine::WheelJoint2D* joint, const engine::JointMotor2D& motor) {

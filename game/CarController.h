@@ -61,6 +61,9 @@ public:
     bool isReachedGoal = false;
     bool isStop = false;
     bool isCarRunning = false;
+    bool isDestroyed = false;
+    // Running, not done, and hardly moving; the level's stuck watch reads it.
+    bool isStuck = false;
     // The smoke trail of this car.
     engine::Ref<engine::GameObject> currentSmokeGO;
 
@@ -91,6 +94,7 @@ private:
     void SetMotorsOff();
     void SetWheelsBodyType(engine::RigidbodyType2D type);
     void CheckSpeed();
+    void LeaveStuckWatch();
     bool IsTargetGoal(const engine::GameObject& object) const;
     void ReachGoal();
     LevelController* level() const;

@@ -1,5 +1,7 @@
 #include "game/GameController.h"
 
+#include <algorithm>
+
 #include "ads/AdsMediationController.h"
 #include "ads/AppOpenAdManager.h"
 #include "ads/impl/AdsController.h"
@@ -126,6 +128,8 @@ void GameController::SetState(GameState value) {
 void GameController::SetCurrentFailedAttemp(int value) {
     if (value >= 3) {
         Show(PanelSkipLevel, true);
+        // Each offer starts with the button in its normal look.
+        ResetSkipLook();
         if (btnNoSkipLevel) {
             engine::Transform& t = btnNoSkipLevel->transform();
             engine::KillTweensOf(t);
@@ -136,6 +140,13 @@ void GameController::SetCurrentFailedAttemp(int value) {
         Show(PanelSkipLevel, false);
     }
     _failAttemp = value;
+}
+
+void GameController::ResetSkipLook() {
+    if (!btnSkipLevel) return;
+    if (auto* look = btnSkipLevel->gameObject().GetComponent<ButtonChangeState>()) {
+        look->ChangeState(false);
+    }
 }
 
 void GameController::SetIsPlayAds(bool value) {
@@ -258,6 +269,9 @@ engine::Routine GameController::CheckInternetEvery10Seconds() {
 }
 
 void GameController::RestartLevel() {
+    // One restart at a time: a loss coming due while one is on its way is the same attempt.
+    if (_restarting) return;
+    _restarting = true;
     if (restartButton) restartButton->interactable = false;
     StopRestartButtonShake();
     bool bonus = isBonusGameEnd();
@@ -275,13 +289,21 @@ void GameController::RestartLevel() {
         }
     };
     PlaySound("ButtonClick");
-    if (GameObject* level = currentLevelGO.get()) GameObject::Destroy(level);
+    // The level stays as it is until the advert covers it; setting the scene up again tears
+    // it down. Nothing in it counts any more: no pending loss, no late win.
+    if (GameObject* level = currentLevelGO.get()) {
+        if (auto* controller = level->GetComponent<LevelController>()) {
+            controller->delaySetLoseCoroutine.Stop();
+        }
+    }
     OnPlay.Clear();
     SetCurrentFailedAttemp(currentFailedAttemp() + 1);
+    // Another advert flow already runs (a skip's advert, say): no second advert over it.
+    bool advertRunning = isPlayAds();
     if (settingController) settingController->TempMuteAudio();
     SetIsPlayAds(true);
     AdsController* ads = shopController ? shopController->adsController : nullptr;
-    if (!ads) {
+    if (!ads || advertRunning) {
         followUp();
         return;
     }
@@ -377,9 +399,16 @@ void GameController::TestSetLevel(int level) {
 
 void GameController::OnStateLoading() {
     if (isConnectedInternet()) {
+        _waitingForNetwork = false;
         SetupScene(false);
     } else {
         Debug::Log("Failed to connect internet OnStateLoading");
+        // Nothing can be played until the network is back: the panel says why, the title
+        // shows the level that will come, and the connectivity check loads it.
+        _waitingForNetwork = true;
+        ShowNoInternetPanel();
+        LanguageChild::Show(levelText, "Level", " " + std::to_string(currentLevel()));
+        if (!HasLevelInScene() && state() != GameState::LOADING) SetState(GameState::LOADING);
     }
     shouldShowResumeAds = true;
 }
@@ -401,19 +430,24 @@ engine::Routine GameController::CoroutineSetupScene(bool isWaitAds) {
     if (!PlayerPrefs::HasKey(SaveKeys::kLevel)) SetCurrentLevel(1);
     if (GameObject* level = currentLevelGO.get()) GameObject::Destroy(level);
     if (drawController) drawController->ClearDrawedLine();
-    std::string address = prefixAddressablePath + std::to_string(currentLevel()) + ".prefab";
+    int number = currentLevel();
+    std::string address = prefixAddressablePath + std::to_string(number) + ".prefab";
     auto* store = engine::AssetStore::Instance();
     engine::Ref<GameController> self(this);
     if (store) {
         store->LoadResourceLocationsAsync(
-            address, [self, address, isWaitAds](std::vector<std::string> locations) {
+            address, [self, address, number, isWaitAds](std::vector<std::string> locations) {
                 GameController* game = self.get();
                 if (!game) return;
-                if (locations.empty()) {
+                if (locations.empty() && game->IsPastTheLastLevel(number)) {
                     // The level after the last one does not exist: play goes on from level 1.
                     game->SetCurrentLevel(1);
                     game->c_SetupScene.Stop();
                     game->OnStateLoading();
+                    return;
+                }
+                if (locations.empty()) {
+                    game->OnLevelLoadFailed(number, address + " is not in the asset catalogue");
                     return;
                 }
                 engine::AssetStore::Instance()->LoadAssetAsync(
@@ -455,14 +489,70 @@ void GameController::SetupBonusScene(bool isWaitAds) {
 
 void GameController::SetLevel(const engine::AssetLoadResult& result, bool isWaitAds) {
     if (!result.succeeded) {
-        SetCurrentLevel(1);
-        c_SetupScene.Stop();
-        OnStateLoading();
+        // A damaged level is not the end of the game: the player's progress stays as saved.
+        OnLevelLoadFailed(currentLevel(), prefixAddressablePath + std::to_string(currentLevel()) +
+                                              ".prefab cannot be loaded");
         return;
     }
+    _loadFailures = 0;
+    _failedLevel = kNoLevel;
+    Show(LevelLoadFailedPanel, false);
     GameAnalytics::LogFirebaseUserProperty("level_max", currentLevel());
     PlaceLevel(result, isWaitAds, "Level", " " + std::to_string(currentLevel()));
     c_SetupScene.Stop();
+}
+
+bool GameController::HasLevelInScene() const {
+    GameObject* level = currentLevelGO.get();
+    return level && !level->isDestroying();
+}
+
+bool GameController::IsPastTheLastLevel(int level) const {
+    const auto* store = engine::AssetStore::Instance();
+    if (!store || store->Listed(prefixAddressablePath + std::to_string(level) + ".prefab")) {
+        return false;
+    }
+    int last = 0;
+    const std::string suffix = ".prefab";
+    for (const std::string& address : store->addresses()) {
+        if (address.size() <= prefixAddressablePath.size() + suffix.size() ||
+            address.compare(0, prefixAddressablePath.size(), prefixAddressablePath) != 0 ||
+            address.compare(address.size() - suffix.size(), suffix.size(), suffix) != 0) {
+            continue;
+        }
+        std::string digits =
+            address.substr(prefixAddressablePath.size(),
+                           address.size() - prefixAddressablePath.size() - suffix.size());
+        if (digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        last = std::max(last, std::stoi(digits));
+    }
+    // A catalogue without any level is damaged, not finished.
+    return last >= 1 && (level < 1 || level > last);
+}
+
+void GameController::OnLevelLoadFailed(int level, const std::string& why) {
+    c_SetupScene.Stop();
+    _restarting = false;
+    ++_loadFailures;
+    if (_failedLevel != level) {
+        _failedLevel = level;
+        Debug::LogError("Level " + std::to_string(level) + ": " + why +
+                        "; the saved progress is kept and the level is tried again later");
+    }
+    Show(LevelLoadFailedPanel, true);
+    if (!HasLevelInScene() && state() != GameState::LOADING) SetState(GameState::LOADING);
+    // 2, 4, 8 ... seconds, then once a minute: a file that stays broken costs next to nothing.
+    double wait = std::min(60.0, 2.0 * static_cast<double>(1 << std::min(_loadFailures - 1, 5)));
+    _retryLoad.Stop();
+    _retryLoad = StartCoroutine(RetryLoadAfter(wait));
+}
+
+engine::Routine GameController::RetryLoadAfter(double seconds) {
+    co_await engine::WaitForSecondsRealtime(seconds);
+    // Another load may have placed a level meanwhile (leaving the shop sets the scene up).
+    if (!HasLevelInScene() && !c_SetupScene.IsRunning()) SetupScene(false);
 }
 
 void GameController::SetLevelBonus(const engine::AssetLoadResult& result, int bonus,
@@ -480,6 +570,16 @@ void GameController::PlaceLevel(const engine::AssetLoadResult& result, bool isWa
                                 const std::string& titleKey, const std::string& titleSuffix) {
     GameObject* level = result.prefab->Instantiate(LevelSpawnLocaltion);
     currentLevelGO.reset(level);
+    _restarting = false;
+    // What settles while the player draws runs on steps counted from here too, so an attempt
+    // does not depend on how the frames before it fell.
+    engine::Engine::Get().RestartFixedSteps();
+    if (PlayerPrefs::HasUnsavedValues() && !_toldProgressUnsaved) {
+        // The disk refuses writes: play goes on with the progress in memory; say so once.
+        _toldProgressUnsaved = true;
+        if (progressNotSavedText)
+            StartCoroutine(ShowNoticeFor(progressNotSavedText, &_showingProgressNotSaved));
+    }
     LanguageChild::Show(levelText, titleKey, titleSuffix);
     StopScreenConfetti();
     ApplyBackgrounds();
@@ -541,18 +641,26 @@ void GameController::ApplyBackgrounds() {
 void GameController::OnApplicationPause(bool paused) {
     engine::Clock& clock = engine::Engine::Get().clock();
     if (paused) {
+        if (_inBackground) return;
+        _inBackground = true;
         timePauseApp = static_cast<float>(clock.realtimeSinceStartup());
+        // A popup may hold the game still (the restart question does); coming back must not
+        // set the cars loose behind it.
+        _timeScaleBeforePause = clock.timeScale();
         clock.SetTimeScale(0.0f);
         return;
     }
+    _inBackground = false;
+    float resumeScale = _timeScaleBeforePause;
+    _timeScaleBeforePause = 1.0f;
     auto sleepSeconds = static_cast<float>(RemoteConfigManager::GetLong("duration_sleep_game"));
     float away = static_cast<float>(clock.realtimeSinceStartup()) - timePauseApp;
     if (shouldShowResumeAds && away >= sleepSeconds && !isPlayAds()) {
         AppOpenAdManager::Instance().ShowAdIfAvailable(
-            [] { engine::Engine::Get().clock().SetTimeScale(1.0f); });
+            [resumeScale] { engine::Engine::Get().clock().SetTimeScale(resumeScale); });
     } else {
         timePauseApp = 0.0f;
-        clock.SetTimeScale(1.0f);
+        clock.SetTimeScale(resumeScale);
     }
 }
 
@@ -579,8 +687,12 @@ void GameController::SkipLevel() {
             GameAnalytics::RewardedAdsSuccess("button_skip_level_success");
             onSucessSkipLevelAds.Invoke(true);
         },
-        [this] { onSucessSkipLevelAds.Invoke(false); },
         [this] {
+            ResetSkipLook();
+            onSucessSkipLevelAds.Invoke(false);
+        },
+        [this] {
+            ResetSkipLook();
             if (shopController) shopController->OnFailWatchReward();
         });
 }
@@ -630,6 +742,7 @@ void GameController::PlusRewardAds() {
 void GameController::ConstantlyCheckInternet() {
     if (isConnectedInternet()) {
         HideNoInternetPanel();
+        if (_waitingForNetwork) OnStateLoading();
     } else {
         ShowNoInternetPanel();
     }

@@ -76,6 +76,9 @@ public:
     // First-run defaults of the saved values; existing values are never overwritten.
     void CheckPlayerPref();
     void RestartLevel();
+    // A restart has been asked for and its level is not in place yet; the old level judges
+    // nothing meanwhile.
+    bool isRestarting() const { return _restarting; }
     void NextLevel(bool isBonusLevel);
     bool isBonusGameEnd() const;
     void ShowPopupConfirmRestartLevel();
@@ -135,6 +138,10 @@ public:
     engine::Text* noAdsAvailableText = nullptr;
     engine::Text* secondaryCustomText = nullptr;
     engine::GameObject* testPanel = nullptr;
+    // Shown while the level to play cannot be loaded (a damaged or missing file).
+    engine::GameObject* LevelLoadFailedPanel = nullptr;
+    // Told once when progress can no longer be saved (the disk refuses writes).
+    engine::Text* progressNotSavedText = nullptr;
 
     // Level loading.
     const std::string prefixAddressablePath = "Assets/Prefabs/Level/Level ";
@@ -176,10 +183,31 @@ private:
     void StopScreenConfetti();
     void SetButtonsInteractable(bool settingsAndShop, bool restart);
     void ResumeAfterPause();
+    // The skip button back in its normal look (after its advert, and for each new offer).
+    void ResetSkipLook();
+    // Whether `level` lies beyond the last level the catalogue has (or below the first): the
+    // one case in which play starts over from level 1.
+    bool IsPastTheLastLevel(int level) const;
+    // A level object stands in the scene and is not on its way out.
+    bool HasLevelInScene() const;
+    // The level cannot be placed: keep the saved level, say so, and try again after a pause
+    // that grows with each failure.
+    void OnLevelLoadFailed(int level, const std::string& why);
+    engine::Routine RetryLoadAfter(double seconds);
 
     static engine::Ref<GameController> instance_;
     GameState _state = GameState::LOADING;
     int _failAttemp = 0;
     bool _isPlayAds = false;
     bool _resumeHandledByAds = false;
+    bool _inBackground = false;
+    bool _restarting = false;
+    bool _waitingForNetwork = false;  // a load waits for the connectivity check
+    static constexpr int kNoLevel = -1000000;
+    int _loadFailures = 0;        // failed loads in a row
+    int _failedLevel = kNoLevel;  // the level whose failure was logged
+    engine::RoutineHandle _retryLoad;
+    bool _toldProgressUnsaved = false;
+    bool _showingProgressNotSaved = false;
+    float _timeScaleBeforePause = 1.0f;
 };

@@ -11,11 +11,15 @@
 #include "endgame/ConfirmPopupController.h"
 #include "endgame/EndgameController.h"
 #include "endgame/EndgamePanelBuilder.h"
+#include "engine/assets/DataPrefab.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/PhysicsLayers.h"
 #include "engine/render/Camera2D.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TileSet.h"
 #include "engine/ui/Animator.h"
@@ -38,6 +42,7 @@
 #include "startup/LoadingScreenBuilder.h"
 #include "startup/SDKInitializer.h"
 #include "startup/ZarvoGameSDK.h"
+#include "tools/TestPanelBuilder.h"
 
 using engine::Button;
 using engine::Color;
@@ -83,21 +88,23 @@ void GameSceneBuilder::RegisterScenes(engine::SceneManager& scenes) {
 GameController* GameSceneBuilder::Build(const std::string& configPath) {
     GameObject* root = GameObject::Create("GameController");
     auto* game = root->AddComponent<GameController>();
-    ReadConfig(*game, configPath);
+    nlohmann::json config = ReadConfig(*game, configPath);
     BuildWorld(*game);
     BuildControllers(*game);
+    if (config.contains("line"))
+        ReadLineSettings(*game->drawController, config["line"], configPath);
     BuildCanvas(*game);
     return game;
 }
 
-void GameSceneBuilder::ReadConfig(GameController& game, const std::string& path) {
+nlohmann::json GameSceneBuilder::ReadConfig(GameController& game, const std::string& path) {
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
     auto doc = nlohmann::json::parse(text.str(), nullptr, false);
     if (!in || doc.is_discarded() || !doc.is_object()) {
         engine::Log::Error(path + ": cannot be read as JSON; the scene uses its built-in look");
-        return;
+        return nlohmann::json::object();
     }
     if (doc.contains("confettiTotalFireTime") && doc["confettiTotalFireTime"].is_number()) {
         game.confettiTotalFireTime = doc["confettiTotalFireTime"].get<float>();
@@ -131,6 +138,63 @@ void GameSceneBuilder::ReadConfig(GameController& game, const std::string& path)
             } else {
                 engine::Log::Error(path + ": tileSetMaps: " + name.dump() + " is no tile set");
             }
+        }
+    }
+    return doc;
+}
+
+void GameSceneBuilder::ReadLineSettings(LineDrawController& line, const nlohmann::json& settings,
+                                        const std::string& path) {
+    auto bad = [&path](const std::string& field, const std::string& problem) {
+        engine::Log::Error(path + ": line." + field + ": " + problem);
+    };
+    if (!settings.is_object()) {
+        engine::Log::Error(path + ": line: must be an object; the built-in line settings apply");
+        return;
+    }
+    if (settings.contains("linePrefab")) {
+        const auto& value = settings["linePrefab"];
+        auto prefab = value.is_string()
+                          ? engine::DataPrefab::Load(engine::DataPrefab::assetDirectory() + "/" +
+                                                         value.get<std::string>(),
+                                                     value.get<std::string>())
+                          : nullptr;
+        if (prefab) {
+            line.linePrefab = prefab;
+        } else {
+            bad("linePrefab", value.dump() + " names no line template; the shipped one is used");
+        }
+    }
+    // Sizes must be positive: a zero width is an invisible line with no body, and a zero
+    // spacing takes a point every frame however still the finger.
+    auto size = [&](const char* field, float& out) {
+        if (!settings.contains(field)) return;
+        const auto& value = settings[field];
+        if (value.is_number() && value.get<double>() > 0.0 && value.get<double>() < 100.0) {
+            out = value.get<float>();
+        } else {
+            bad(field,
+                value.dump() + " is not a positive size; " + std::to_string(out) + " is used");
+        }
+    };
+    size("linePointMinDistance", line.linePointMinDistance);
+    size("lineWidth", line.lineWidth);
+    if (settings.contains("noDrawLayers")) {
+        const auto& value = settings["noDrawLayers"];
+        std::vector<std::string> names;
+        bool ok = value.is_array();
+        for (const auto& name : ok ? value : nlohmann::json::array()) {
+            if (!name.is_string() ||
+                engine::PhysicsLayers::NameToLayer(name.get<std::string>()) < 0) {
+                ok = false;
+                break;
+            }
+            names.push_back(name.get<std::string>());
+        }
+        if (ok) {
+            line.noDrawLayer = engine::LayerMask::GetMask(names);
+        } else {
+            bad("noDrawLayers", value.dump() + " is not a list of layer names; \"NoDraw\" is used");
         }
     }
 }
@@ -247,7 +311,10 @@ void GameSceneBuilder::BuildCanvas(GameController& game) {
     game.btnSkipLevel =
         PillButton("btnSkipLevel", game.PanelSkipLevel->transform(), "btn_green", "Skip level");
     RectTransform::Of(game.btnSkipLevel->gameObject()).SetPinned({0.5f, 1}, {560, 160}, {0, -90});
-    game.btnSkipLevel->gameObject().AddComponent<ButtonChangeState>();
+    // Both looks are pills: a look without a sprite would draw a blank white plate.
+    auto* skipLook = game.btnSkipLevel->gameObject().AddComponent<ButtonChangeState>();
+    skipLook->offSprite = engine::SpriteLibrary::Shared().Find("btn_green");
+    skipLook->onSprite = engine::SpriteLibrary::Shared().Find("btn_gray");
     game.btnNoSkipLevel =
         PillButton("btnNoSkipLevel", game.PanelSkipLevel->transform(), "btn_gray", "No thanks");
     RectTransform::Of(game.btnNoSkipLevel->gameObject()).SetPinned({0.5f, 0}, {420, 130}, {0, 80});
@@ -268,6 +335,19 @@ void GameSceneBuilder::BuildCanvas(GameController& game) {
     Label("message", game.NoInternetPanel->transform(),
           "No internet connection\nPlease check your network", 60);
     game.NoInternetPanel->SetActive(false);
+
+    // A level that cannot be loaded: the same dim cover, until a retry places a level.
+    game.LevelLoadFailedPanel = Panel("LevelLoadFailedPanel", ui);
+    game.LevelLoadFailedPanel->AddComponent<UiImage>()->color = Color::Hex(0x14102acc, true);
+    Label("message", game.LevelLoadFailedPanel->transform(),
+          "This level cannot be loaded\nThe game tries again shortly", 60);
+    game.LevelLoadFailedPanel->SetActive(false);
+    game.progressNotSavedText =
+        Label("progressNotSavedText", ui, "Your progress cannot be saved right now", 52);
+    RectTransform::Of(game.progressNotSavedText->gameObject())
+        .SetPinned({0.5f, 0.5f}, {960, 140}, {0, 340});
+    game.progressNotSavedText->gameObject().AddComponent<engine::Outline>()->effectColor = kInk;
+    game.progressNotSavedText->gameObject().SetActive(false);
 
     ShopPanelBuilder::Build(ui, *game.shopController);
 
@@ -292,9 +372,10 @@ void GameSceneBuilder::BuildCanvas(GameController& game) {
         .SetPinned({0.5f, 0}, {360, 140}, {200, 130});
     confirm->SetActive(false);
 
-    // The developer test panel stays hidden until its tools arrive.
+    // The developer test panel, hidden; its tools come when this run offers them.
     game.testPanel = Panel("testPanel", ui);
     game.testPanel->SetActive(false);
+    TestPanelBuilder::Build(ui, game);
 
     // The win panel, the item claim and the bonus offer.
     EndgamePanelBuilder::Build(ui, *game.endgameController);

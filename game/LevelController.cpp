@@ -12,6 +12,7 @@
 #include "game/CarController.h"
 #include "game/GameController.h"
 #include "game/SpawnPoint.h"
+#include "tools/Debug.h"
 
 engine::Ref<LevelController> LevelController::instance_;
 
@@ -89,6 +90,12 @@ void LevelController::onHitTarget() {
 
 void LevelController::AllGoalTargetHitted() {
     if (isHasCarDestroyed) return;
+    // Only play is won: not a level already won or skipped, nor one on its way out
+    // (restarting behind an advert).
+    if (GameController* game = GameController::instance();
+        game && (game->isRestarting() || game->state() != GameState::PLAY)) {
+        return;
+    }
     int level = engine::PlayerPrefs::GetInt(SaveKeys::kLevel);
     if (isLevelBonus) {
         GameAnalytics::LogLevelBonusPassed(level);
@@ -100,6 +107,7 @@ void LevelController::AllGoalTargetHitted() {
 
 void LevelController::OnCarDestroyed() {
     if (delaySetLoseCoroutine.IsRunning()) return;
+    if (GameController* game = GameController::instance(); game && game->isRestarting()) return;
     isHasCarDestroyed = true;
     delaySetLoseCoroutine = StartCoroutine(delaySetLose());
 }
@@ -112,7 +120,23 @@ engine::Routine LevelController::delaySetLose() {
         GameAnalytics::LogLevelFailed(level);
     }
     co_await engine::WaitForSeconds(2.0);
-    if (GameController* game = GameController::instance()) game->SetState(GameState::LOSE);
+    // An advert on screen (the skip's, say) has its outcome first: the loss waits for it, and
+    // once the attempt has ended otherwise (skipped, won) it counts no more.
+    GameController* game = GameController::instance();
+    if (game && game->isPlayAds()) {
+        co_await engine::WaitUntil([] {
+            GameController* g = GameController::instance();
+            return !g || !g->isPlayAds();
+        });
+        game = GameController::instance();
+    }
+    if (!game) co_return;
+    if (game->state() != GameState::PLAY) {
+        Debug::Log(std::string("The lost car no longer counts: the attempt ended in ") +
+                   GameStateName(game->state()));
+        co_return;
+    }
+    game->SetState(GameState::LOSE);
 }
 
 void LevelController::OnCarHitHuman() {
@@ -121,6 +145,19 @@ void LevelController::OnCarHitHuman() {
             if (auto* controller = car->GetComponent<CarController>()) controller->StopCar();
         }
     }
+}
+
+void LevelController::RefreshCarStuck(CarController& car) {
+    bool known = false;
+    for (const auto& watched : stuckWatch_)
+        known = known || watched == &car;
+    if (!known) stuckWatch_.emplace_back(&car);
+    bool stuck = false;
+    for (const auto& watched : stuckWatch_) {
+        const CarController* c = watched.get();
+        if (c && c->carType == CarController::CarType::NORMALCAR && c->isStuck) stuck = true;
+    }
+    isHasCarStuck = stuck;
 }
 
 void LevelController::FixedUpdate() {

@@ -34,6 +34,9 @@ public:
     void OnCarDestroyed();
     // A stick figure died: every spawned car stops.
     void OnCarHitHuman();
+    // A car's stuck state changed (or was checked): isHasCarStuck is held while any player
+    // car that still drives towards its goal is stuck, whatever the others do.
+    void RefreshCarStuck(CarController& car);
 
     // Cars placed in the level by hand.
     std::vector<CarController*> carControllers;
@@ -60,5 +63,7 @@ private:
     engine::Routine delaySetLose();
 
     static engine::Ref<LevelController> instance_;
+    // The cars that have reported to the stuck watch.
+    std::vector<engine::Ref<CarController>> stuckWatch_;
     int _targetCount = 0;
 };

@@ -1,5 +1,7 @@
 #include "game/LineDrawController.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "analytics/GameAnalytics.h"
@@ -10,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics2D.h"
@@ -72,8 +75,10 @@ void LineDrawController::Update() {
 }
 
 void LineDrawController::BeginDraw() {
-    isDrawing = true;
+    // A press while a stroke is still open means its release was lost; that stroke is
+    // dropped with the finished line, so one line at most is ever in the scene.
     ClearDrawedLine();
+    isDrawing = true;
     LineScript* line = CreateLine();
     currentDrawLine.reset(line);
     line->UsePhysics(false);
@@ -133,9 +138,40 @@ void LineDrawController::Draw() {
         engine::Physics2D::CircleCast(p, lineWidth / 3.0f, Vec2{0.0f, 0.0f}, 1.0f, noDrawLayer);
     if (hit) {
         EndDraw();
-    } else {
-        line->AddPoint(p);
+        return;
     }
+    // A line must not start inside the ground or a wall: on release the physics would fling
+    // it out. The way from the last point is walked in short steps, so a quick flick cannot
+    // jump across a thin wall; the line ends at the last free step.
+    Vec2 from = line->pointsCount > 0 ? line->GetLastPoint() : p;
+    float radius = lineWidth * kSceneryReach;
+    float length = Vec2::Distance(from, p);
+    int steps = std::max(1, static_cast<int>(std::ceil(length / radius)));
+    Vec2 free = from;
+    for (int i = line->pointsCount > 0 ? 1 : 0; i <= steps; ++i) {
+        Vec2 at = from + (p - from) * (static_cast<float>(i) / static_cast<float>(steps));
+        if (TouchesSolidScenery(at, radius)) {
+            if (line->pointsCount > 0) line->AddPoint(free);
+            EndDraw();
+            return;
+        }
+        free = at;
+    }
+    line->AddPoint(p);
+}
+
+bool LineDrawController::TouchesSolidScenery(Vec2 center, float radius) const {
+    static const uint32_t scenery = engine::LayerMask::GetMask({"Default", "Ground"});
+    const engine::GameObject* drawing = currentDrawLine ? &currentDrawLine->gameObject() : nullptr;
+    for (engine::Collider2D* collider :
+         engine::Physics2D::OverlapCircleAll(center, radius, scenery)) {
+        if (collider->isTrigger() || &collider->gameObject() == drawing) continue;
+        // Only what stands still is scenery: a body that moves (a barrel, a car) is not.
+        engine::Rigidbody2D* body = collider->attachedRigidbody();
+        if (body && body->bodyType() != engine::RigidbodyType2D::Static) continue;
+        return true;
+    }
+    return false;
 }
 
 void LineDrawController::EndDraw() {
@@ -169,4 +205,19 @@ void LineDrawController::EndDraw() {
 void LineDrawController::ClearDrawedLine() {
     if (LineScript* line = lineDrawed.get()) engine::GameObject::Destroy(&line->gameObject());
     lineDrawed.reset();
+    CancelDraw();
+}
+
+void LineDrawController::CancelDraw() {
+    isDrawing = false;
+    LineScript* line = currentDrawLine.get();
+    if (!line) return;
+    engine::GameObject::Destroy(&line->gameObject());
+    currentDrawLine.reset();
+    StopSound("Draw");
+}
+
+void LineDrawController::OnApplicationPause(bool paused) {
+    // The finger that was drawing is gone with the app; its release will never come.
+    if (paused) CancelDraw();
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Vec2.h"
 
 namespace engine {
 class Camera2D;
@@ -39,8 +40,15 @@ public:
     void BeginDraw();
     void Draw();
     void EndDraw();
-    // Destroys the finished line of this attempt, if there is one.
+    // Destroys the finished line of this attempt, and a stroke still being drawn.
     void ClearDrawedLine();
+    // Drops the stroke being drawn, if any; the state stays as it is.
+    void CancelDraw();
+
+    // How near the ground or a wall the middle of a line may come, as a fraction of the line's
+    // width: a line may rest against them, sunk by a quarter of its width at most, which the
+    // physics settles without a jolt.
+    static constexpr float kSceneryReach = 0.25f;
 
     // The template shipped with the game.
     static constexpr const char* kDefaultLinePrefab = "prefabs/templates/line.json";
@@ -52,8 +60,11 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnApplicationPause(bool paused) override;
 
 private:
     LineScript* CreateLine();
+    // Whether the circle touches the level's fixed, solid colliders (ground, walls).
+    bool TouchesSolidScenery(engine::Vec2 center, float radius) const;
     void ReportLevelStart();
 };

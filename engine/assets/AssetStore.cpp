@@ -25,6 +25,7 @@ AssetStore::~AssetStore() {
 
 bool AssetStore::Initialize() {
     entries_.clear();
+    unusable_.clear();
     std::ifstream in(cataloguePath_);
     if (!in) {
         Log::Error(cataloguePath_ + ": the asset catalogue cannot be read");
@@ -41,6 +42,7 @@ bool AssetStore::Initialize() {
     for (auto& [address, file] : doc["entries"].items()) {
         if (!file.is_string()) {
             Log::Error(cataloguePath_ + ": entries[\"" + address + "\"]: expected a file path");
+            unusable_.insert(address);
             continue;
         }
         entries_[address] = file.get<std::string>();
@@ -51,6 +53,10 @@ bool AssetStore::Initialize() {
 
 bool AssetStore::Exists(const std::string& address) const {
     return entries_.count(address) > 0;
+}
+
+bool AssetStore::Listed(const std::string& address) const {
+    return entries_.count(address) > 0 || unusable_.count(address) > 0;
 }
 
 std::vector<std::string> AssetStore::addresses() const {

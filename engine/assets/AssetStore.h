@@ -4,6 +4,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ public:
                                     std::function<void(std::vector<std::string>)> done);
     void LoadAssetAsync(const std::string& address, std::function<void(AssetLoadResult)> done);
     bool Exists(const std::string& address) const;
+    // Whether the catalogue names the address at all, also with an entry too broken to use.
+    bool Listed(const std::string& address) const;
     std::vector<std::string> addresses() const;
     const std::string& assetDir() const { return assetDir_; }
 
@@ -51,6 +54,7 @@ private:
     std::string cataloguePath_;
     bool initialized_ = false;
     std::map<std::string, std::string> entries_;
+    std::set<std::string> unusable_;          // named with an entry that is no file path
     std::vector<std::function<void()>> due_;  // completions for the next frame
 };
 

@@ -11,7 +11,9 @@ namespace engine {
 
 // The saved values the game reads and writes, through whichever store the app (or a test)
 // installed. Reads and writes go straight to the store: nothing is cached here, so every reader
-// sees the last value written, from any thread.
+// sees the last value written, from any thread. The one exception is a write the store could
+// not keep: that value stays in memory and answers the reads of its key until a later write
+// of the key sticks.
 //
 // With no store installed, reads give the default and each write is dropped with a logged error:
 // that is a start-up ordering bug, but the game keeps running.
@@ -22,6 +24,9 @@ public:
     // The store stays owned by the caller and must outlive its installation; nullptr uninstalls.
     static void Install(KeyValueStore* store);
     static KeyValueStore* Installed();
+    // Whether some write did not stick in the store (a full disk, say). Such values are kept in
+    // memory for the rest of the run, so readers still see them; installing a store drops them.
+    static bool HasUnsavedValues();
 
     static bool HasKey(std::string_view key);
     static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);

@@ -117,7 +117,7 @@ TEST_F(AdPlacementsDriverTest, TheGameScreenBannerStaysUpThroughAWinAndTheNextLe
     EXPECT_EQ(std::count(ops.begin(), ops.end(), "show"), 1);
 
     const json solution = {
-        {"cmd", "stroke"}, {"points", {{-2.6, -1.8}, {2.6, -1.8}}}, {"seconds", 0.5}};
+        {"cmd", "stroke"}, {"points", {{-2.6, -1.85}, {2.6, -1.85}}}, {"seconds", 0.5}};
     driver.Send(solution);
     ASSERT_EQ(Until("WIN", 15)["met"], true);
     // The win panel grows in (1 s, then 0.5 s); declining takes the coins, the panel closes,

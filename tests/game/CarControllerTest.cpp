@@ -403,3 +403,28 @@ TEST_F(CarControllerTest, APersonInTheWayStopsTheCarForGood) {
 }
 
 }  // namespace
+
+TEST_F(CarControllerTest, TheStuckFlagHoldsWhileAnyLivePlayerCarIsStuck) {
+    // Two roads, far apart: the lower car meets a wall, the upper one drives on freely.
+    Ground(-10, 40);
+    Box("Wall", "Untagged", {3, 2}, {0.5f, 4});
+    Box("Upper road", "Untagged", {15, 9.5f}, {50, 1});
+    CarController* blocked = Car("car_0", {0, 0});
+    CarController* free = Car("car_0", {-5, 10});
+    Frames(1);
+    Play();
+    Seconds(2.5);
+    ASSERT_LT(blocked->bodyRig->velocity().Length(), CarController::kStuckSpeed);
+    ASSERT_GT(free->bodyRig->velocity().Length(), CarController::kStuckSpeed);
+    // The moving car does not clear it for the stuck one, whichever reports last.
+    for (int step = 0; step < 30; ++step) {
+        Frames(1);
+        EXPECT_TRUE(level_->isHasCarStuck) << step;
+    }
+    // A car that is lost no longer counts, however still it stands.
+    blocked->DestroyCar();
+    Frames(2);
+    EXPECT_FALSE(level_->isHasCarStuck);
+    Seconds(1);
+    EXPECT_FALSE(level_->isHasCarStuck);
+}

@@ -326,3 +326,109 @@ TEST_F(LineDrawControllerTest, ANewStrokeClearsTheFinishedLineOfTheLastAttempt) 
 }
 
 }  // namespace
+
+// Ground and walls: fixed, solid colliders on the scenery layers.
+class LineMeetsSceneryTest : public LineDrawControllerTest {
+protected:
+    GameObject* Box(const std::string& name, Vec2 center, Vec2 size) {
+        GameObject* go = GameObject::Create(name);
+        go->transform().SetPosition(center);
+        go->AddComponent<engine::BoxCollider2D>()->SetSize(size);
+        return go;
+    }
+    std::vector<Vec2> Points() const {
+        LineScript* line = draw_->lineDrawed.get();
+        return line ? line->points : std::vector<Vec2>{};
+    }
+};
+
+TEST_F(LineMeetsSceneryTest, AStrokeEndsWhereItMeetsAWallAndNeverInsideIt) {
+    Box("Wall", {0.5f, 0}, {1, 4});
+    // The finger goes on through the wall and out the other side.
+    Stroke({{-2, 0}, {-1.6f, 0}, {-1.2f, 0}, {-0.8f, 0}, {-0.4f, 0}, {0.2f, 0}, {1.5f, 0}});
+    EXPECT_EQ(game_->state(), GameState::PLAY);
+    std::vector<Vec2> points = Points();
+    ASSERT_GE(points.size(), 5u);
+    const float reach = draw_->lineWidth * LineDrawController::kSceneryReach;
+    for (Vec2 p : points)
+        EXPECT_LT(p.x, -reach + 1e-4f) << p.x;
+    // It ends at the last free spot on the way, not a whole step short of the wall.
+    EXPECT_GT(points.back().x, -reach - 0.1f);
+}
+
+TEST_F(LineMeetsSceneryTest, AQuickFlickCannotJumpAcrossAThinWall) {
+    Box("Wall", {0, 0}, {0.05f, 4});
+    Stroke({{-2, 0}, {-1.5f, 0}, {2, 0}});
+    EXPECT_EQ(game_->state(), GameState::PLAY);
+    for (Vec2 p : Points())
+        EXPECT_LT(p.x, 0.0f);
+}
+
+TEST_F(LineMeetsSceneryTest, AStrokeStartingInsideTheGroundIsDiscarded) {
+    GameObject* ground = Box("Ground", {0, -3}, {10, 4});
+    ground->SetLayer(engine::PhysicsLayers::kGround);
+    Stroke({{-1, -2}, {0, -1}, {1, 0}});
+    EXPECT_EQ(game_->state(), GameState::WAITDRAW);
+    EXPECT_EQ(LineObjects(), 0);
+    // Just above it a stroke is fine.
+    Stroke({{-1, -0.8f}, {0, -0.8f}, {1, -0.8f}});
+    EXPECT_EQ(game_->state(), GameState::PLAY);
+    EXPECT_EQ(Points().size(), 3u);
+}
+
+TEST_F(LineMeetsSceneryTest, TriggersBodiesThatMoveAndCarsDoNotStopAStroke) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject&)> make;
+    };
+    const Case cases[] = {
+        {"a trigger",
+         [](GameObject& go) { go.GetComponent<engine::BoxCollider2D>()->SetIsTrigger(true); }},
+        {"a dynamic body",
+         [](GameObject& go) {
+             go.AddComponent<engine::Rigidbody2D>()->SetBodyType(
+                 engine::RigidbodyType2D::Kinematic);
+         }},
+        {"a car waiting",
+         [](GameObject& go) {
+             go.SetLayer(engine::PhysicsLayers::kCar);
+             go.AddComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Static);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game_->SetState(GameState::WAITDRAW);
+        GameObject* box = Box("Thing", {0, 0}, {1, 1});
+        c.make(*box);
+        Stroke({{-2, 0}, {-1, 0}, {0, 0}, {1, 0}, {2, 0}});
+        EXPECT_EQ(game_->state(), GameState::PLAY);
+        EXPECT_EQ(Points().size(), 5u);
+        GameObject::Destroy(box);
+        draw_->ClearDrawedLine();
+        Frames(1);
+    }
+}
+
+TEST_F(LineDrawControllerTest, APressWithoutTheLastReleaseDropsTheOpenStroke) {
+    Press({-2, 0});
+    Move({-1, 0});
+    ASSERT_EQ(LineObjects(), 1);
+    // The release was lost; the next press begins again.
+    Press({-2, 1});
+    Move({-1, 1});
+    Move({0, 1});
+    Frames(1);
+    EXPECT_EQ(LineObjects(), 1);
+    Release();
+    EXPECT_EQ(LineObjects(), 1);
+    EXPECT_EQ(draw_->lineDrawed->pointsCount, 3);
+    // Setting a level up leaves no line, an open stroke included.
+    game_->SetState(GameState::WAITDRAW);
+    Press({-2, 0});
+    Move({-1, 0});
+    draw_->ClearDrawedLine();
+    Frames(1);
+    EXPECT_EQ(LineObjects(), 0);
+    EXPECT_FALSE(draw_->isDrawing);
+    EXPECT_THAT(DrawSounds().back(), "stop");
+}

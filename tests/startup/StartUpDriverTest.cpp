@@ -121,3 +121,28 @@ TEST(StartUpDriverTest, ALaterStartShowsTheLoadingScreenAgainAndThenTheSavedLeve
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TestPanelDriverTest, WithTheSwitchCtrlShiftDOpensTheToolsAndEachUseIsReported) {
+    TempDir dir;
+    DriverProcess game(dir.path().string(), {"--test-panel"});
+    ASSERT_EQ(Until(game, "WAITDRAW")["met"], true);
+    game.Send({{"cmd", "tap"}, {"object", "buttonClosePopUp"}});
+    ASSERT_EQ(
+        game.Send({{"cmd", "key"}, {"key", "D"}, {"with", {"Left Ctrl", "Left Shift"}}})["ok"],
+        true);
+    EXPECT_EQ(game.Send({{"cmd", "query"}, {"what", "object"}, {"name", "testPanel"}})["active"],
+              true);
+    ASSERT_EQ(game.Send({{"cmd", "tap"}, {"object", "ResetShopButton"}})["ok"], true);
+    game.Send({{"cmd", "frames"}, {"n", 40}});
+    std::vector<std::string> clicks;
+    const json events = game.Send({{"cmd", "query"}, {"what", "events"}});
+    for (const json& e : events["events"]) {
+        if (e["name"] != "button_click" || e["params"][0]["value"] != "dev_tool") continue;
+        clicks.push_back(e["params"][1]["value"].get<std::string>());
+    }
+    EXPECT_EQ(clicks, (std::vector<std::string>{"button_open_dev_tool_True", "button_reset_shop"}));
+}
+
+}  // namespace

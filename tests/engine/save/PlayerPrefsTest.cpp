@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/core/Log.h"
+#include "engine/save/SaveBatch.h"
 #include "engine/save/ScopedMemoryPrefs.h"
 
 namespace {
@@ -115,3 +116,76 @@ TEST(PlayerPrefsTest, ScopedMemoryPrefsStartEmptyAndPutBackThePreviousStore) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keeps what it is given until `refuse` is set; then every write is lost, as on a full disk.
+class RefusingStore : public engine::KeyValueStore {
+public:
+    bool HasKey(std::string_view key) const override { return kept.HasKey(key); }
+    int32_t GetInt(std::string_view key, int32_t def) const override {
+        return kept.GetInt(key, def);
+    }
+    void SetInt(std::string_view key, int32_t value) override {
+        if (!refuse) kept.SetInt(key, value);
+    }
+    std::string GetString(std::string_view key, std::string_view def) const override {
+        return kept.GetString(key, def);
+    }
+    void SetString(std::string_view key, std::string_view value) override {
+        if (!refuse) kept.SetString(key, value);
+    }
+    void DeleteKey(std::string_view key) override {
+        if (!refuse) kept.DeleteKey(key);
+    }
+    void Commit(const engine::SaveBatch& batch) override {
+        if (!refuse) kept.Commit(batch);
+    }
+    std::vector<engine::StoredValue> All() const override { return kept.All(); }
+
+    engine::MemoryKeyValueStore kept;
+    bool refuse = false;
+};
+
+}  // namespace
+
+TEST(PlayerPrefsTest, AWriteTheStoreCannotKeepLivesOnInMemoryUntilAWriteSticks) {
+    engine::ScopedMemoryPrefs scope;
+    RefusingStore store;
+    PlayerPrefs::Install(&store);
+    PlayerPrefs::SetInt("level", 4);
+    PlayerPrefs::SetString("name", "old");
+    EXPECT_FALSE(PlayerPrefs::HasUnsavedValues());
+
+    store.refuse = true;
+    PlayerPrefs::SetInt("level", 5);
+    PlayerPrefs::SetInt("coin", 0);  // a new key, and a value equal to the read default
+    PlayerPrefs::SetString("name", "new");
+    PlayerPrefs::Commit(engine::SaveBatch().SetInt("gems", 2).SetInt("gems", 3));
+    EXPECT_TRUE(PlayerPrefs::HasUnsavedValues());
+    EXPECT_EQ(PlayerPrefs::GetInt("gems"), 3);
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 5);
+    EXPECT_TRUE(PlayerPrefs::HasKey("coin"));
+    EXPECT_EQ(PlayerPrefs::GetInt("coin", 9), 0);
+    EXPECT_EQ(PlayerPrefs::GetString("name"), "new");
+    EXPECT_EQ(PlayerPrefs::GetString("level", "none"), "none");  // still an integer
+    std::vector<engine::StoredValue> all = PlayerPrefs::All();
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[0].key, "coin");
+    EXPECT_EQ(all[1].key, "gems");
+    EXPECT_EQ(all[2].key, "level");
+    EXPECT_EQ(all[2].intValue, 5);
+    EXPECT_EQ(store.kept.GetInt("level"), 4);
+
+    // Room again: the next writes reach the store and the memory copies go.
+    store.refuse = false;
+    PlayerPrefs::SetInt("level", 6);
+    PlayerPrefs::SetString("name", "newer");
+    PlayerPrefs::DeleteKey("coin");
+    PlayerPrefs::Commit(engine::SaveBatch().SetInt("gems", 4));
+    EXPECT_FALSE(PlayerPrefs::HasUnsavedValues());
+    EXPECT_EQ(store.kept.GetInt("gems"), 4);
+    EXPECT_EQ(store.kept.GetInt("level"), 6);
+    EXPECT_FALSE(PlayerPrefs::HasKey("coin"));
+    PlayerPrefs::Install(&scope.store());
+}
