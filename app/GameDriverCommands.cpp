@@ -11,6 +11,7 @@
 #include "app/LevelDriverQueries.h"
 #include "app/StartUpDriverCommands.h"
 #include "data/LanguageManager.h"
+#include "endgame/ConfirmPopupController.h"
 #include "endgame/EndgameController.h"
 #include "engine/app/ApplicationState.h"
 #include "engine/assets/AssetStore.h"
@@ -38,6 +39,7 @@
 #include "platform/LocalServicesDriver.h"
 #include "platform/consent/LocalConsentDriver.h"
 #include "services/RateUsPanel.h"
+#include "shop/ShopController.h"
 
 using nlohmann::json;
 
@@ -201,14 +203,16 @@ bool RunUntil(HeadlessDriver& driver, const std::function<bool()>& done, double 
 }
 
 // Everything a level jump must not leave open or armed: the end-of-level panels and their
-// flows, and the shop.
+// flows, the rating prompt, the shop, and the yes/no question (which would keep the game paused).
 void CloseOpenPanels(GameController& game) {
     if (game.endgameController) game.endgameController->CloseAllPanels();
     if (game.rateUsController) game.rateUsController->CloseAtOnce();
-    // The shop panel, when this build has one; the jump's set-up returns the state to WAITDRAW.
-    if (engine::GameObject* shop = engine::GameObject::FindIncludingInactive("shopPanel")) {
-        shop->SetActive(false);
+    // The shop's own way out sets the level up again; the jump does that itself.
+    if (game.shopController && game.shopController->shopPanel) {
+        game.shopController->shopPanel->SetActive(false);
     }
+    ConfirmPopupController* popup = game.confirmPopupController;
+    if (popup && popup->confirmPanelGO && popup->confirmPanelGO->activeSelf()) popup->ClosePopup();
 }
 
 }  // namespace

@@ -327,6 +327,23 @@ INSTANTIATE_TEST_SUITE_P(
                     JumpCase{"BonusOffer", 9, "panelAskLevelBonus", {"declineButton"}}),
     [](const testing::TestParamInfo<JumpCase>& info) { return info.param.name; });
 
+TEST_F(EndgameDriverTest, AJumpFromTheShopOrTheReplayQuestionClosesItAndUnpauses) {
+    ASSERT_EQ(Tap("shopButton")["ok"], true);
+    ASSERT_EQ(UntilActive("shopPanel", true, 10)["met"], true);
+    EXPECT_EQ(State()["state"], "POPUP");
+    json answer = driver.Send({{"cmd", "load_level"}, {"level", 3}});
+    ASSERT_EQ(answer["ok"], true) << answer.dump();
+    EXPECT_EQ(answer["state"], "WAITDRAW");
+    EXPECT_TRUE(Panels().empty());
+    ASSERT_EQ(Tap("restartButton")["ok"], true);
+    EXPECT_EQ(State()["timeScale"], 0.0);
+    answer = driver.Send({{"cmd", "load_level"}, {"level", 4}});
+    ASSERT_EQ(answer["ok"], true) << answer.dump();
+    EXPECT_EQ(answer["level"], 4);
+    EXPECT_TRUE(Panels().empty());
+    EXPECT_EQ(State()["timeScale"], 1.0);
+}
+
 TEST_F(EndgameDriverTest, OpenPanelsPopupsAndOverlaysAreListed) {
     EXPECT_TRUE(Panels().empty());
     ASSERT_EQ(Tap("settingButton")["ok"], true);
