@@ -232,6 +232,7 @@ void MaxAdsMediation::OnInterstitialCallback(MediationCallback callback,
             OnAdRevenuePaidEvent(info);
             return;
         case MediationCallback::RewardReceived:
+        case MediationCallback::Clicked:
             return;
     }
 }
@@ -259,6 +260,8 @@ void MaxAdsMediation::OnRewardedCallback(MediationCallback callback,
             return;
         case MediationCallback::RevenuePaid:
             OnAdRevenuePaidEvent(info);
+            return;
+        case MediationCallback::Clicked:
             return;
     }
 }

@@ -14,6 +14,7 @@
 #include "kit/LoadingManager.h"
 #include "kit/common.h"
 #include "platform/adnetwork/LocalAdNetworkService.h"
+#include "platform/mediation/LocalMediationService.h"
 #include "platform/permissions/LocalPermissionService.h"
 
 using nlohmann::json;
@@ -103,6 +104,33 @@ void AddKitDriverCommands(HeadlessDriver& driver, GameApp& app) {
             error = "\"answer\" must be \"granted\", \"denied\" or \"never_ask\"";
             return false;
         }
+        return true;
+    });
+
+    // {"cmd":"ads_click","format":"advert"|"banner"|"mrec","unit":U}: the player taps the
+    // full-screen advert on screen, or the shown banner or MREC view of unit U (any of that
+    // format when no unit is given); answers "done".
+    driver.AddCommand("ads_click", [&app](const json& req, json& answer, std::string& error) {
+        const std::string format = req.value("format", std::string("advert"));
+        platform::LocalMediationService& mediation = app.mediation();
+        if (format == "advert") {
+            answer["done"] = mediation.ClickShownAdvert();
+            return true;
+        }
+        if (format != "banner" && format != "mrec") {
+            error = "\"format\" must be \"advert\", \"banner\" or \"mrec\"";
+            return false;
+        }
+        const auto wanted = format == "banner" ? platform::MediationAdFormat::Banner
+                                               : platform::MediationAdFormat::Mrec;
+        const std::string unit = req.value("unit", std::string());
+        bool done = false;
+        for (const auto& view : mediation.Views()) {
+            if (view.format != wanted || (!unit.empty() && view.unit != unit)) continue;
+            done = mediation.ClickView(wanted, view.unit);
+            if (done) break;
+        }
+        answer["done"] = done;
         return true;
     });
 

@@ -144,6 +144,10 @@ void AdManager::OnServiceCallback(MediationCallback callback, MediationAdFormat 
         OnRevenuePaid(info);
         return;
     }
+    if (callback == MediationCallback::Clicked) {
+        OnClicked(format, info);
+        return;
+    }
     switch (format) {
         case MediationAdFormat::Interstitial:
             OnInterstitialCallback(callback, info);
@@ -212,6 +216,7 @@ void AdManager::OnInterstitialCallback(MediationCallback callback, const Mediati
             return;
         case MediationCallback::RevenuePaid:
         case MediationCallback::RewardReceived:
+        case MediationCallback::Clicked:
             return;
     }
 }
@@ -280,6 +285,7 @@ void AdManager::OnRewardedCallback(MediationCallback callback, const MediationAd
             Debug::Log("[3rdLib]==> Reward closed! <==");
             return;
         case MediationCallback::RevenuePaid:
+        case MediationCallback::Clicked:
             return;
     }
 }
@@ -369,6 +375,7 @@ void AdManager::OnAppOpenCallback(MediationCallback callback, const MediationAdI
             return;
         case MediationCallback::RevenuePaid:
         case MediationCallback::RewardReceived:
+        case MediationCallback::Clicked:
             return;
     }
 }
@@ -466,8 +473,75 @@ void AdManager::OnViewCallback(MediationCallback callback, MediationAdFormat for
         case MediationCallback::Hidden:
         case MediationCallback::RevenuePaid:
         case MediationCallback::RewardReceived:
+        case MediationCallback::Clicked:
             return;
     }
+}
+
+void AdManager::OnClicked(MediationAdFormat format, const MediationAdInfo& info) {
+    AD_TYPE type = AD_TYPE::inter;
+    std::function<void()>* callback = &_interClickCallback;
+    switch (format) {
+        case MediationAdFormat::Banner:
+            Debug::Log("[3rdLib]==> Banner ad clicked <==");
+            type = AD_TYPE::banner;
+            callback = &_bannerClickCallback;
+            break;
+        case MediationAdFormat::Mrec:
+            Debug::Log("[3rdLib]==> Mrec ad clicked <==");
+            type = AD_TYPE::mrec;
+            callback = &_mRecClickCallback;
+            break;
+        case MediationAdFormat::Interstitial:
+            Debug::Log("[3rdLib]==> Inter ad clicked <==");
+            break;
+        case MediationAdFormat::Rewarded:
+            Debug::Log("[3rdLib]==> Reward clicked! <==");
+            type = AD_TYPE::reward;
+            callback = &_rewardClickCallback;
+            break;
+        case MediationAdFormat::AppOpen:
+            Debug::Log("[3rdLib]==>Click open/resume success! <==");
+            type = LoadedMarker();
+            callback = &_adOpenClickCallback;
+            break;
+    }
+    if (FireBaseManager* analytics = FireBaseManager::Recorded())
+        analytics->LogEventClickAds(type, info.networkName);
+    std::function<void()> once = std::move(*callback);
+    *callback = nullptr;
+    if (!once) return;
+    try {
+        once();
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("[3rdLib]==> Faild invoke callback click, error: ") + e.what() +
+                        " <==");
+    }
+}
+
+AdManager& AdManager::AssignClickCallBackBanner(std::function<void()> callback) {
+    _bannerClickCallback = std::move(callback);
+    return *this;
+}
+
+AdManager& AdManager::AssignClickCallBackMrec(std::function<void()> callback) {
+    _mRecClickCallback = std::move(callback);
+    return *this;
+}
+
+AdManager& AdManager::AssignClickCallBackInter(std::function<void()> callback) {
+    _interClickCallback = std::move(callback);
+    return *this;
+}
+
+AdManager& AdManager::AssignClickCallBackReward(std::function<void()> callback) {
+    _rewardClickCallback = std::move(callback);
+    return *this;
+}
+
+AdManager& AdManager::AssignClickCallBackAdOpne(std::function<void()> callback) {
+    _adOpenClickCallback = std::move(callback);
+    return *this;
 }
 
 void AdManager::OnRevenuePaid(const MediationAdInfo& info) {

@@ -76,6 +76,13 @@ public:
     bool NativeAdLoaded(int ID) const;
     bool CheckInternetConnection() const;
 
+    // One-shot callbacks for the next click on a format's advert.
+    AdManager& AssignClickCallBackBanner(std::function<void()> callback);
+    AdManager& AssignClickCallBackMrec(std::function<void()> callback);
+    AdManager& AssignClickCallBackInter(std::function<void()> callback);
+    AdManager& AssignClickCallBackReward(std::function<void()> callback);
+    AdManager& AssignClickCallBackAdOpne(std::function<void()> callback);
+
     // Runs and clears the pending app-open callback (the direct ad-network component's closed
     // app-open advert ends it too).
     void FinishAppOpenRequest(bool shown);
@@ -145,6 +152,7 @@ private:
     void OnViewCallback(platform::MediationCallback callback, platform::MediationAdFormat format,
                         const platform::MediationAdInfo& info);
     void OnRevenuePaid(const platform::MediationAdInfo& info);
+    void OnClicked(platform::MediationAdFormat format, const platform::MediationAdInfo& info);
 
     void InitInterstitial();
     void LoadInterstitial();
@@ -170,6 +178,11 @@ private:
     InterCallback _callbackInter;
     RewardCallback _callbackReward;
     OpenCallback _callbackOpenAD;
+    std::function<void()> _bannerClickCallback;
+    std::function<void()> _mRecClickCallback;
+    std::function<void()> _interClickCallback;
+    std::function<void()> _rewardClickCallback;
+    std::function<void()> _adOpenClickCallback;
     bool listeningToAppState_ = false;
     std::unique_ptr<ServiceListener> listener_;
     platform::IMediationService* service_ = nullptr;

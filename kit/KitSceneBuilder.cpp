@@ -97,7 +97,7 @@ GameObject* BuildLaunchScreen(Transform& canvas, Kestrin::LoadingManager& loadin
     loading._loadingText = percent;
 
     RectTransform* track =
-        UiFactory::Pinned("loadingbar", screen->transform(), {0.5f, 0.0f}, {800, 18}, {0, 200});
+        UiFactory::Pinned("loadingbar", screen->transform(), {0.5f, 0.0f}, {800, 18}, {0, 80});
     UiFactory::Fill(track->gameObject(), Color::Hex(0xffffff55, true))->raycastTarget = false;
     auto* scroll = track->gameObject().AddComponent<engine::Scrollbar>();
     scroll->interactable = false;

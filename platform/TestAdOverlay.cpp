@@ -191,6 +191,10 @@ void TestAdOverlay::BuildCard(Transform& canvas) {
     cardGroup_ = card_->AddComponent<engine::CanvasGroup>();
 
     RectTransform* box = Box("testAdBox", cover->transform(), {900, 1000}, "Test advert");
+    // A tap on the advert itself is a click on it, as on a phone.
+    box->gameObject().AddComponent<Button>()->onClick.AddListener([this] {
+        if (cardSource_ == CardSource::Mediation && mediation_) mediation_->ClickShownAdvert();
+    });
     Transform& b = box->transform();
     cardFormat_ = Line("testAdFormat", b, "", 72, kInk, -230, 110);
     cardPlacement_ = Line("testAdPlacement", b, "", 50, kInk, -350, 80);
@@ -266,8 +270,12 @@ TestAdOverlay::View TestAdOverlay::MakeView(const MediationViewState& state) {
     View view;
     RectTransform* root = RectTransform::Create(name, &viewsRoot_->transform());
     view.root = &root->gameObject();
-    // A view takes the presses on it, as a real one would.
+    // A view takes the presses on it, as a real one would; a tap on a mediation view clicks it.
     view.background = Plain(*view.root, Color::Clear(), true);
+    view.root->AddComponent<Button>()->onClick.AddListener(
+        [this, format = state.format, unit = state.unit] {
+            if (mediation_) mediation_->ClickView(format, unit);
+        });
 
     const Vec2 size = ViewSize(state.format, 0.0f);
     RectTransform* creative = Pinned("creative", root->transform(), {0.5f, 0.5f}, size);

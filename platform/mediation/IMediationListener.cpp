@@ -18,6 +18,8 @@ const char* MediationCallbackName(MediationCallback callback) {
             return "revenue_paid";
         case MediationCallback::RewardReceived:
             return "reward_received";
+        case MediationCallback::Clicked:
+            return "clicked";
     }
     return "unknown";
 }

@@ -14,10 +14,12 @@ enum class MediationCallback {
     Hidden,
     RevenuePaid,
     RewardReceived,
+    // The user tapped the advert (a full-screen advert on screen, or a shown view).
+    Clicked,
 };
 
 // "loaded", "load_failed", "displayed", "display_failed", "hidden", "revenue_paid",
-// "reward_received": the names of the ads log.
+// "reward_received", "clicked": the names of the ads log.
 const char* MediationCallbackName(MediationCallback callback);
 
 // Receives the service's callbacks, on whatever thread the service delivers them.

@@ -228,6 +228,35 @@ bool LocalMediationService::CloseShownAdvert() {
     return true;
 }
 
+bool LocalMediationService::ClickShownAdvert() {
+    MediationAdFormat format;
+    MediationAdInfo info;
+    {
+        std::lock_guard lock(mutex_);
+        if (onScreen_.empty()) return false;
+        const Showing& showing = onScreen_.rbegin()->second;
+        format = showing.format;
+        info = showing.info;
+        RecordRequest("click", format, showing.advert.unit, showing.advert.placement);
+    }
+    thread_.Post([this, format, info] { Deliver(MediationCallback::Clicked, format, info); });
+    return true;
+}
+
+bool LocalMediationService::ClickView(MediationAdFormat format, const std::string& adUnit) {
+    MediationAdInfo info;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = views_.find({format, adUnit});
+        if (it == views_.end() || !it->second.exists || !it->second.loaded || !it->second.visible)
+            return false;
+        RecordRequest("click", format, adUnit);
+        info = Info(format, adUnit, it->second.outcome.network, 0, "");
+    }
+    thread_.Post([this, format, info] { Deliver(MediationCallback::Clicked, format, info); });
+    return true;
+}
+
 void LocalMediationService::CreateView(MediationAdFormat format, const std::string& adUnit,
                                        MediationViewAnchor anchor) {
     assert(!IsFullScreen(format) && "full-screen adverts have no view");

@@ -63,7 +63,8 @@ public:
         // false: a request ("op"); true: a callback.
         bool isCallback = false;
         // The request ("init", "load", "show", "create", "anchor", "width", "color", "hide",
-        // "destroy", "close": the user closed a full-screen advert) or the callback's name
+        // "destroy", "close": the user closed a full-screen advert, "click": the user tapped an
+        // advert) or the callback's name
         // (MediationCallbackName, or "initialized").
         std::string what;
         // MediationAdFormatName, or "" for the service as a whole.
@@ -115,6 +116,10 @@ public:
     // The user closes the full-screen advert on screen: Hidden follows on the service's thread
     // (no reward). False when none is on screen or it has closed already.
     bool CloseShownAdvert();
+    // The user taps the full-screen advert on screen, or a loaded and shown view: Clicked
+    // follows on the service's thread. False when there is nothing to tap.
+    bool ClickShownAdvert();
+    bool ClickView(MediationAdFormat format, const std::string& adUnit);
 
     void AttachTo(LocalServices& services);
     void DetachFrom(LocalServices& services);

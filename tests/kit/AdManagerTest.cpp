@@ -217,6 +217,33 @@ TEST_F(AdManagerTest, RemovedAdvertsStayRemovedAfterARestart) {
     EXPECT_EQ(mrecViews, MediationRequests("create", "mrec").size());
 }
 
+TEST_F(AdManagerTest, AClickRunsItsOneShotCallbackOnce) {
+    Start();
+    int interClicks = 0;
+    int mrecClicks = 0;
+    manager_->AssignClickCallBackInter([&] { ++interClicks; })
+        .AssignClickCallBackMrec([&] { ++mrecClicks; });
+    EXPECT_FALSE(mediation_.ClickShownAdvert());  // nothing on screen
+    manager_->ShowInterstitial(nullptr, false);
+    Seconds(0.1);
+    ASSERT_TRUE(mediation_.ClickShownAdvert());
+    ASSERT_TRUE(mediation_.ClickShownAdvert());
+    Seconds(0.1);
+    EXPECT_EQ(1, interClicks);
+    EXPECT_EQ(2, CountLogged("[3rdLib]==> Inter ad clicked <=="));
+
+    // The MREC view was made at start-up, but is not shown yet.
+    EXPECT_FALSE(mediation_.ClickView(MediationAdFormat::Mrec, "2aabfe228f219e9c"));
+    manager_->ShowMrec();
+    Seconds(1.0);
+    ASSERT_TRUE(mediation_.ClickView(MediationAdFormat::Mrec, "2aabfe228f219e9c"));
+    Seconds(0.1);
+    EXPECT_EQ(1, mrecClicks);
+    EXPECT_TRUE(Logged("[3rdLib]==> Mrec ad clicked <=="));
+    EXPECT_EQ(3u, MediationRequests("click", "interstitial").size() +
+                      MediationRequests("click", "mrec").size());
+}
+
 TEST_F(AdManagerTest, TheBannerPositionIsNamedAsTheOnScreenLogReadsIt) {
     EXPECT_STREQ("BottomCenter", AdManager::BannerPositionName(manager_->BannerPosition()));
     EXPECT_STREQ("TopLeft", AdManager::BannerPositionName(platform::MediationViewAnchor::TopLeft));
