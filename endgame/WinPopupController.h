@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 class GameObject;
@@ -12,8 +13,9 @@ class WinPopupController : public engine::Component {
 public:
     void EnableShowHideBannerController();
 
-    // Carries the banner component: the banner shows while this object is active.
-    engine::GameObject* _objShowHideBanner = nullptr;
+    // Carries the banner component: the banner shows while this object is active. Held weakly:
+    // when the scene goes, the banner object may be removed before this panel hears OnDisable.
+    engine::Ref<engine::GameObject> _objShowHideBanner;
 
     const char* typeName() const override { return "WinPopupController"; }
 

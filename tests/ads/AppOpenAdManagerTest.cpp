@@ -11,6 +11,8 @@
 #include "ads/AdsMediationController.h"
 #include "data/GameData.h"
 #include "engine/app/Application.h"
+#include "engine/core/GameObject.h"
+#include "game/GameController.h"
 #include "platform/InstalledService.h"
 #include "platform/adnetwork/LocalAdNetworkService.h"
 #include "startup/ZarvoGameAppSettingsLoader.h"
@@ -309,6 +311,46 @@ TEST_F(AppOpenAdManagerTest, AnImpressionReportsItsShowAndRevenue) {
     EXPECT_EQ(reports[1].kind, Kind::Event);
     EXPECT_EQ(reports[1].name, "app_open_impressions");
     EXPECT_EQ(reports[1].values, (platform::IMeasurementService::Values{{"af_quantity", "1"}}));
+}
+
+// The game's return from the background: the app-open advert comes only once a level was asked
+// for and with no other advert running, and the game stays still until it closes. (Without
+// remote values here any absence is long enough.)
+TEST_F(AppOpenAdManagerTest, OnAReturnTheGameShowsItOnlyWhenDueAndWaitsForIt) {
+    struct Case {
+        const char* what;
+        double away;
+        bool levelAsked, otherAdvert;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"before the first level", 40.0, false, false, false},
+        {"while another advert runs", 40.0, true, true, false},
+        {"a long absence", 40.0, true, false, true},
+    };
+    GameData::isUseAOA = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppOpenAdManager::ResetInstanceForTests();
+        LoadOne();
+        auto* game = engine::GameObject::Create("GameController")->AddComponent<GameController>();
+        game->shouldShowResumeAds = c.levelAsked;
+        game->SetIsPlayAds(c.otherAdvert);
+        Frames(1);
+        engine::Clock& clock = engine_.clock();
+        engine_.SendApplicationPause(true);
+        EXPECT_EQ(clock.timeScale(), 0.0f);
+        time_.Advance(c.away);
+        engine_.SendApplicationPause(false);
+        Frames(2);
+        EXPECT_EQ(AppOpenAdManager::Instance().isShowingAd(), c.shows);
+        EXPECT_EQ(clock.timeScale(), c.shows ? 0.0f : 1.0f);
+        Seconds(6.0);  // the advert closes by itself
+        EXPECT_FALSE(AppOpenAdManager::Instance().isShowingAd());
+        EXPECT_EQ(clock.timeScale(), 1.0f);
+        engine::GameObject::Destroy(&game->gameObject());
+        Frames(1);
+    }
 }
 
 // The network's thread runs freely here, so its callbacks race the main thread for real.

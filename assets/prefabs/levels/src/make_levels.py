@@ -256,6 +256,60 @@ def bonus1():
     ], [("Spawn", "Goal")], bonus=True)
 
 
+@L("level-13")
+def level13():
+    """A gap, and the green car coming the other way over it: a bridge whose far end stands
+    up as a post between the flag and the green car."""
+    r = -3.0
+    return level("Level 13", [
+        group("Ground", [
+            ground("left", -6.5, 5, r, "grass", left_cap=False),
+            ground("right", 0.5, 6, r, "grass", right_cap=False),
+        ]),
+        piece("green_car_reverted", "GreenCar", [4.3, r]),
+        spawn("Spawn", [-4.3, r]),
+        goal("Goal", [1.6, r]),
+        kill_floor(),
+    ], [("Spawn", "Goal")], custom_text="One line, two jobs!")
+
+
+@L("level-14")
+def level14():
+    """A cannon across the gap fires at the car as it starts: the bridge must also be a shield
+    that turns the ball away."""
+    r = -3.0
+    return level("Level 14", [
+        group("Ground", [
+            ground("left", -6.5, 5, r, "desert", left_cap=False),
+            ground("right", 1.5, 5, r, "desert", right_cap=False),
+        ]),
+        block("Shelf", [4.4, r + 2.2], [1.6, 0.4]),
+        piece("cannon", "Cannon", [4.4, r + 2.4],
+              fields={"cannon_body:CanonBarrel": {"isAutoFireAfterDraw": True}},
+              nodes={"cannon_body": {"rotation": 100}}),
+        spawn("Spawn", [-4.0, r]),
+        goal("Goal", [2.6, r]),
+        kill_floor(),
+    ], [("Spawn", "Goal")], custom_text="Turn the cannon ball away!")
+
+
+@L("level-15")
+def level15():
+    """A man stands on an island between two gaps: a flat bridge knocks him over; the bridge
+    must arch over his head."""
+    r = -3.2
+    return level("Level 15", [
+        group("Ground", [
+            ground("left", -6.5, 5, r, "snow", left_cap=False),
+            ground("island", -0.5, 1, r, "snow"),
+            ground("right", 1.5, 5, r, "snow", right_cap=False),
+        ]),
+        piece("stickman", "Stickman", [0.0, r]),
+        spawn("Spawn", [-4.0, r]),
+        goal("Goal", [3.2, r]),
+        kill_floor(),
+    ], [("Spawn", "Goal")], custom_text="Mind his head!")
+
 def bump(x0, x1, y0, y1, height, n=16):
     """A smooth stroke from (x0, y0) to (x1, y1) raised by a cosine hump of `height` in the
     middle (a dip when negative): the kind of line a car can follow without leaving it."""
@@ -271,18 +325,24 @@ def bump(x0, x1, y0, y1, height, n=16):
 # The stroke that wins each level, found by playing it; the level test replays them.
 SOLUTIONS = {
     "level-1": ([[-2.8, -1.88], [2.8, -1.88]], 0.5),
-    "level-2": ([[-2.6, -2.3], [1.6, -0.9], [2.4, -0.85]], 0.5),
+    "level-2": ([[-2.8, -2.42], [-1.5, -1.95], [1.4, -0.92], [2.6, -0.9]], 0.5),
     "level-3": ([[-5.2, -1.35], [5.2, -1.35]], 1.0),
     "level-4": ([[-1.6, 0.25], [2.4, 0.25]], 0.4),
     "level-5": ([[-2.9, -1.9], [-2.9, -3.8], [-3.5, -3.8]], 0.4),
     "level-6": (bump(-3.0, 3.4, -3.86, -3.86, 1.1), 0.6),
-    "level-7": (bump(-3.4, 3.4, -1.8, -1.8, -1.2), 0.8),
+    "level-7": ([[-3.4, -1.8], [-2.98, -1.85], [-2.55, -1.98], [-2.17, -2.13], [-1.79, -2.28],
+                 [-1.41, -2.41], [-1.03, -2.51], [-0.65, -2.58], [-0.27, -2.6], [0.1, -2.58],
+                 [0.48, -2.51], [0.86, -2.4], [1.24, -2.25], [1.62, -2.07], [2.0, -1.88],
+                 [2.5, -1.84], [3.0, -1.8], [3.4, -1.8]], 0.8),
     "level-8": ([[2.0, -1.3], [2.8, -1.3]], 0.3),
-    "level-9": ([[-3.1, -2.8], [2.3, -0.85]], 0.6),
+    "level-9": ([[-3.1, -2.8], [2.3, -0.75]], 0.6),
     "level-10": ([[2.5, -2.4], [2.5, -4.45]], 0.4),
-    "level-11": ([[-2.3, -3.85], [2.5, -3.85]], 0.5),
+    "level-11": ([[-2.5, -3.92], [2.5, -3.92]], 0.5),
     "level-12": ([[3.2, -2.32]] + bump(2.4, -2.6, -2.32, -2.32, 0.8), 0.7),
     "bonus-1": ([[-2.0, 0.15], [4.2, 0.15]], 0.6),
+    "level-13": ([[-3.4, -2.88], [2.6, -2.88], [2.6, -1.88]], 0.6),
+    "level-14": ([[-3.0, -2.8], [2.6, -2.8], [3.5, 0.0]], 0.6),
+    "level-15": (bump(-3.1, 3.1, -3.0, -3.0, 1.6, 20), 0.6),
 }
 
 # Lines a player might try first that must not win, one or two a level; the test plays them too.
@@ -294,13 +354,19 @@ WRONG_LINES = {
     "level-5": [("a line in front of the car", [[0.0, -3.8], [1.0, -3.8]], 0.3)],
     "level-6": [("a plank on the barrel", [[-1.0, -3.4], [1.4, -3.4]], 0.3)],
     "level-7": [("a flat bridge through the laser", [[-3.0, -1.8], [2.6, -1.8]], 0.5)],
-    "level-8": [("a bridge over the pit", [[-1.5, -1.8], [1.5, -1.8]], 0.4)],
-    "level-9": [("a ramp that grazes his head", [[-3.1, -2.8], [2.1, -1.1]], 0.6)],
+    "level-8": [("a bridge over the pit", [[-1.8, -1.8], [1.5, -1.8]], 0.4)],
+    "level-9": [("a ramp that grazes his head", [[-3.1, -2.8], [1.9, -1.5]], 0.6)],
     "level-10": [("a bridge, nothing in the green car's way", [[-1.5, -3.8], [0.5, -3.8]], 0.3)],
     "level-11": [("the lower bridge alone, short of the button", [[-2.3, -3.85], [1.4, -3.85]],
                   0.4)],
     "level-12": [("a flat bridge over the saw", [[1.4, -2.3], [-1.4, -2.3]], 0.4)],
     "bonus-1": [("a lid on the barrel's shaft only", [[-2.0, 0.15], [0.6, 0.15]], 0.4)],
+    "level-13": [("a bridge, nothing in the green car's way", [[-3.4, -2.88], [1.4, -2.88]], 0.4),
+                 ("a post alone, no bridge", [[2.5, -2.8], [2.5, -1.8]], 0.3)],
+    "level-14": [("a flat bridge", [[-2.6, -2.8], [2.2, -2.8]], 0.4),
+                 ("a shield with no bridge", [[2.0, -2.8], [3.0, 0.0]], 0.4)],
+    "level-15": [("a flat bridge over both gaps", [[-2.6, -3.0], [2.6, -3.0]], 0.4),
+                 ("an arch that grazes his head", bump(-2.8, 2.8, -3.0, -3.0, 1.1), 0.5)],
 }
 
 def main(keys):
