@@ -57,9 +57,10 @@ void TestPanelBuilder::Build(Transform& canvas, GameController& game) {
                       ->AddComponent<TestPanelController>();
     tools->Panel = game.testPanel;
 
-    // Over the level title, drawn as nothing: only its taps count.
+    // Over the level title, drawn as nothing: only its taps count. Narrow enough to leave the
+    // restart and shop buttons beside the title their own taps.
     RectTransform* opener =
-        UiFactory::Pinned("openPanelButton", canvas, {0.5f, 1}, {520, 110}, {0, -130});
+        UiFactory::Pinned("openPanelButton", canvas, {0.5f, 1}, {280, 110}, {0, -130});
     UiFactory::Fill(opener->gameObject(), Color::Hex(0xffffff00, true));
     tools->openPanelButton = opener->gameObject().AddComponent<engine::Button>();
 
