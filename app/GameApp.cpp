@@ -49,6 +49,10 @@
 GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
+    // The services answer no more before the scenes go: a late answer (an advert that failed
+    // to load, a form closed) would reach components being destroyed, or make objects anew
+    // from a service's thread.
+    StopServiceThreads();
     // Scenes first (their components use every system), then the systems in reverse.
     if (engine_) engine_->scenes().DestroyAll();
     audio_.reset();
@@ -259,6 +263,14 @@ void GameApp::StopDeviceServices() {
         messaging_->DetachFrom(*services_);
         messaging_.reset();
     }
+}
+
+void GameApp::StopServiceThreads() {
+    if (mediation_) mediation_->thread().Stop();
+    if (adNetwork_) adNetwork_->thread().Stop();
+    if (consent_) consent_->thread().Stop();
+    if (messaging_) messaging_->thread().Stop();
+    if (permissions_) permissions_->thread().Stop();
 }
 
 void GameApp::StopAdServices() {

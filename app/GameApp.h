@@ -75,6 +75,8 @@ private:
     void RegisterScenes();
     // The local advert, app-open, consent and store stand-ins, attached and installed.
     void StartAdServices();
+    // Ends the threads of the services that call back into the scenes.
+    void StopServiceThreads();
     void StopAdServices();
     // The local messaging and permission stand-ins, attached and installed.
     void StartDeviceServices();

@@ -186,9 +186,9 @@ json ObjectInfo(engine::GameObject& go) {
 // What `query state` lists as "activePanels" when it is on screen: every panel, popup and
 // overlay that stands between the player and the level, in the order they stack.
 constexpr const char* kOverlayNames[] = {
-    "PanelSkipLevel",     "NoInternetPanel", "panelWinGame",   "panelRewardClaim",
-    "panelAskLevelBonus", "shopPanel",       "confirmPanelGO", "testPanel",
-    "canvasSetting",      "languagePopup",   "consentForm",    "testAdCard",
+    "PanelSkipLevel", "NoInternetPanel", "panelWinGame",   "panelRewardClaim", "panelAskLevelBonus",
+    "RatePanel",      "shopPanel",       "confirmPanelGO", "testPanel",        "canvasSetting",
+    "languagePopup",  "consentForm",     "testAdCard",
 };
 
 // How long a level may take to be set up before a jump gives up, in real seconds.

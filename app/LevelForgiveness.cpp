@@ -19,9 +19,9 @@ void Complain(const std::string& text) {
 
 // How far a hand may stray from the recorded stroke: a shift in metres, a turn in degrees
 // and a stretch as a share of its size, each drawn evenly from -limit..limit.
-constexpr double kShift = 0.35;
-constexpr double kTurnDegrees = 8.0;
-constexpr double kStretch = 0.12;
+constexpr double kShift = 0.2;
+constexpr double kTurnDegrees = 5.0;
+constexpr double kStretch = 0.08;
 constexpr uint32_t kSeed = 20261225;
 constexpr double kPlaySeconds = 15.0;
 

@@ -512,18 +512,39 @@ void EndgameController::MakeSmokePreview(int trailId, engine::Transform& parent)
     smokePreviewEndgame.reset(smoke->smokePrefabShop->Instantiate(&parent));
 }
 
+bool EndgameController::isInCatalogue(RewardType type, int id) const {
+    ShopController* shop = Shop();
+    switch (type) {
+        case RewardType::Car:
+            return shop && shop->getCarData(id);
+        case RewardType::Background:
+            return shop && shop->getBackgroundData(id);
+        case RewardType::Trail:
+            return shop && shop->getSmokeData(id);
+        case RewardType::None:
+            return true;
+    }
+    return false;
+}
+
 void EndgameController::ShowAskClaimItemPanel() {
-    if (!panelRewardClaim) return NextLevel(false);
-    flowRunning_ = true;
-    panelRewardClaim->SetActive(true);
-    Grow(panelRewardClaim->transform());
-    DestroySmokePreview();
     const int32_t level = CurrentLevel();
     const LevelReward* entry = levelRewardData ? levelRewardData->Find(level) : nullptr;
     const RewardType kind =
         levelRewardData ? levelRewardData->GetNextRewardType(level) : RewardType::None;
     claimType_ = static_cast<int>(kind);
     claimId_ = entry ? entry->itemReward.id : 0;
+    // Granting an item the catalogue does not hold would save an index that means nothing.
+    if (!isInCatalogue(kind, claimId_)) {
+        Debug::LogError("The reward of level " + std::to_string(level) +
+                        " is not in the shop catalogue; the claim is skipped");
+        return NextLevel(false);
+    }
+    if (!panelRewardClaim) return NextLevel(false);
+    flowRunning_ = true;
+    panelRewardClaim->SetActive(true);
+    Grow(panelRewardClaim->transform());
+    DestroySmokePreview();
     ShopController* shop = Shop();
     std::string title;
     bool framed = true;

@@ -20,6 +20,7 @@ class UiImage;
 }  // namespace engine
 
 class LevelRewardData;
+enum class RewardType : int32_t;
 struct Item;
 
 // The end of a level: the win panel with its coin reward, advert multiplier and progress
@@ -138,6 +139,8 @@ private:
     void DeclineClaimHandler();
     void DeclineBonusHandler();
     bool isBonusLevelWon() const;
+    // The shop catalogue holds item `id` of that kind.
+    bool isInCatalogue(RewardType type, int id) const;
     void NextLevel(bool isBonusLevel);
 
     bool flowRunning_ = false;

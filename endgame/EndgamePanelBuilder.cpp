@@ -229,7 +229,9 @@ void EndgamePanelBuilder::BuildClaimPanel(Transform& canvas, EndgameController& 
     // A card under the item, so that a pale trail stands out from the panel.
     RectTransform* card = Pinned("rewardCard", b, {0.5f, 0.5f}, {620, 380}, {0, 130});
     Picture(card->gameObject(), "reward_slot")->type = engine::ImageType::Sliced;
-    RectTransform* picture = Pinned("imageReward", b, {0.5f, 0.5f}, {560, 320}, {0, 130});
+    // The item's framing places its picture relative to the middle of the card.
+    RectTransform* holder = Pinned("rewardHolder", b, {0.5f, 0.5f}, {560, 320}, {0, 130});
+    RectTransform* picture = engine::UiFactory::Stretched("imageReward", holder->transform());
     e.imageReward = Picture(picture->gameObject(), "car_1");
     e.imageReward->preserveAspect = true;
     e.claimRewardButton =

@@ -8,6 +8,7 @@
 #include "analytics/GameAnalytics.h"
 #include "analytics/RemoteConfigManager.h"
 #include "data/LanguageChild.h"
+#include "data/LanguageManager.h"
 #include "data/SaveKeys.h"
 #include "data/SettingController.h"
 #include "endgame/ConfirmPopupController.h"
@@ -18,6 +19,7 @@
 #include "engine/audio/AudioManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/save/PlayerPrefs.h"
@@ -634,6 +636,34 @@ void GameController::ApplyBackgrounds() {
             break;
         }
     }
+}
+
+// --- Back key ---
+
+void GameController::Update() {
+    if (engine::Input::GetKeyDown("Escape") || engine::Input::GetKeyDown("AC Back")) {
+        CloseTopmostPanel();
+    }
+}
+
+bool GameController::CloseTopmostPanel() {
+    // An advert closes by its own button only.
+    if (isPlayAds()) return false;
+    auto open = [](const GameObject* go) { return go && go->activeInHierarchy(); };
+    // Topmost first: the first launch's language question, the settings, the restart question.
+    if (auto* language = GameObject::FindObjectOfType<Kestrin::LanguageManager>()) {
+        language->ClosePopUp();
+        return true;
+    }
+    if (settingController && open(settingController->canvasSetting)) {
+        settingController->CloseSettingPanel();
+        return true;
+    }
+    if (confirmPopupController && open(confirmPopupController->confirmPanelGO)) {
+        confirmPopupController->ClosePopup();
+        return true;
+    }
+    return false;
 }
 
 // --- Pause handling ---

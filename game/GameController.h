@@ -164,8 +164,14 @@ public:
 
     const char* typeName() const override { return "GameController"; }
 
+    // Back (Escape, or the phone's back key): closes the topmost panel or popup the player
+    // may close; in play, or while an advert covers the game, it does nothing. Answers
+    // whether something was closed.
+    bool CloseTopmostPanel();
+
 protected:
     void Awake() override;
+    void Update() override;
     void OnApplicationPause(bool paused) override;
 
 private:

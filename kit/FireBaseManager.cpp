@@ -40,17 +40,6 @@ bool IsBlank(const std::string& text) {
     return true;
 }
 
-// Waits in steps of one second while the fetch is not done and the limit is not reached; true
-// when the fetch is done in time.
-engine::Routine WaitForFetch(FireBaseManager* self, bool* fetched) {
-    int waited = 0;
-    while (!self->isFetchDOne() && waited < FireBaseManager::kFetchWaitLimitMs) {
-        co_await engine::WaitForSecondsRealtime(FireBaseManager::kFetchWaitStepMs / 1000.0);
-        waited += FireBaseManager::kFetchWaitStepMs;
-    }
-    *fetched = waited < FireBaseManager::kFetchWaitLimitMs;
-}
-
 }  // namespace
 
 FireBaseManager::~FireBaseManager() = default;
@@ -206,9 +195,13 @@ void FireBaseManager::GetValueRemoteAsync(
     const std::string& key, std::function<void(const std::string& value)> waitOnDone) {
     StartCoroutine([](FireBaseManager* self, std::string key,
                       std::function<void(const std::string&)> done) -> engine::Routine {
-        bool fetched = false;
-        co_await engine::WaitForRoutine(self->StartCoroutine(WaitForFetch(self, &fetched)));
-        if (!fetched) {
+        // Steps of one second while the fetch is not done, six minutes at most.
+        int waited = 0;
+        while (!self->isFetchDOne() && waited < kFetchWaitLimitMs) {
+            co_await engine::WaitForSecondsRealtime(kFetchWaitStepMs / 1000.0);
+            waited += kFetchWaitStepMs;
+        }
+        if (waited >= kFetchWaitLimitMs) {
             Debug::LogError("[3rdLib]==>Fetch data " + key +
                             " fail, becuz time out! Check your network please!<==");
             co_return;
@@ -225,9 +218,12 @@ void FireBaseManager::GetValueRemoteAsync(
 
 void FireBaseManager::LogEventWithParameter(const std::string& event_name, Table hash) {
     StartCoroutine([](FireBaseManager* self, std::string name, Table hash) -> engine::Routine {
-        bool fetched = false;
-        co_await engine::WaitForRoutine(self->StartCoroutine(WaitForFetch(self, &fetched)));
-        if (!fetched) {
+        int waited = 0;
+        while (!self->isFetchDOne() && waited < kFetchWaitLimitMs) {
+            co_await engine::WaitForSecondsRealtime(kFetchWaitStepMs / 1000.0);
+            waited += kFetchWaitStepMs;
+        }
+        if (waited >= kFetchWaitLimitMs) {
             Debug::LogError("[3rdLib]==>Logevent " + name +
                             " fail, becuz time out! Check your network please!<==");
             co_return;

@@ -44,12 +44,14 @@ engine::Routine LoadingScreen::WaitForOpeningAdvert() {
         Finish();
         co_return;
     }
-    engine::Ref<Kestrin::AdManager> manager(ads);
-    co_await engine::WaitUntil([manager] { return !manager || manager->AdsOpenIsLoaded(0); });
+    openingAds_.reset(ads);
+    // The condition captures only `this`: the manager is held by the member.
+    co_await engine::WaitUntil([this] { return !openingAds_ || openingAds_->AdsOpenIsLoaded(0); });
     co_await engine::WaitForSeconds(kShowDelaySeconds);
     co_await engine::WaitForEndOfFrame();
     if (engine::Scrollbar* bar = loadingbar.get()) bar->SetSize(1.0f);
     isShowLoading = false;
+    Kestrin::AdManager* manager = openingAds_.get();
     if (!manager) {
         Finish();
         co_return;

@@ -7,6 +7,9 @@
 namespace engine {
 class Scrollbar;
 }
+namespace Kestrin {
+class AdManager;
+}
 
 // The service kit's launch screen: after the consent gate it starts the kit's child libraries,
 // runs its bar while it waits for the first app-open advert of the kit's ad manager, shows that
@@ -38,4 +41,7 @@ private:
     engine::Routine WaitForOpeningAdvert();
     void OnOpeningAdvertDone(bool shown);
     void Finish();
+
+    // The ad manager whose opening advert the screen waits for.
+    engine::Ref<Kestrin::AdManager> openingAds_;
 };

@@ -21,30 +21,35 @@ public:
     // scene's set-up: it is logged, and a T found in the loaded scenes (active or not) is
     // recorded instead, possibly none.
     static T* Instant() {
-        if (T* live = _instant.get()) return live;
+        if (T* live = Record().get()) return live;
         Debug::LogError("==> Singleton doesnt exist!!! <==");
-        _instant.reset(engine::GameObject::FindObjectOfType<T>(true));
-        return _instant.get();
+        Record().reset(engine::GameObject::FindObjectOfType<T>(true));
+        return Record().get();
     }
 
     // The recorded instance without logging or searching; null when none is recorded.
-    static T* Recorded() { return _instant.get(); }
+    static T* Recorded() { return Record().get(); }
 
 protected:
     // A derived component extending this calls it first and stops when it returns with its
     // object being destroyed (gameObject().isDestroying()).
     void Awake() override {
-        T* live = _instant.get();
+        T* live = Record().get();
         if (live && &live->gameObject() != &gameObject()) {
             engine::GameObject::Destroy(&gameObject());
             return;
         }
         // Another T on the same object leaves the record alone; a fresh record takes this one.
-        if (!live) _instant.reset(static_cast<T*>(this));
+        if (!live) Record().reset(static_cast<T*>(this));
     }
 
 private:
-    static inline engine::Ref<T> _instant;
+    // Made on first use and never destroyed: a scene torn down by another static's destructor
+    // at exit may still ask for it, after statics made before it are gone.
+    static engine::Ref<T>& Record() {
+        static auto* record = new engine::Ref<T>();
+        return *record;
+    }
 };
 
 }  // namespace Kestrin

@@ -11,13 +11,19 @@ LocalServiceThread::LocalServiceThread(std::string name, const engine::TimeSourc
     : name_(std::move(name)), time_(time), mode_(mode), worker_([this] { Run(); }) {}
 
 LocalServiceThread::~LocalServiceThread() {
+    Stop();
+    // Jobs that never ran go with the map, on this thread.
+}
+
+void LocalServiceThread::Stop() {
+    assert(!OnWorkerThread() && "a service job must not stop its own thread");
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
     wake_.notify_all();
-    worker_.join();
-    // Jobs that never ran go with the map, on this thread.
+    stepDone_.notify_all();
+    if (worker_.joinable()) worker_.join();
 }
 
 double LocalServiceThread::Now() const {

@@ -58,6 +58,11 @@ public:
     // Jobs waiting to run.
     size_t PendingJobs() const;
 
+    // Ends the worker: the job running finishes, none runs after it, and later posts are
+    // kept unrun. From any thread but the worker; again, or from the destructor, it does
+    // nothing more. The service object stays usable, it just answers nothing any more.
+    void Stop();
+
     // Whether the caller runs on this service's worker.
     bool OnWorkerThread() const { return std::this_thread::get_id() == worker_.get_id(); }
     Mode mode() const { return mode_; }

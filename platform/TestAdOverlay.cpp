@@ -82,7 +82,14 @@ Button* Pill(const std::string& name, Transform& parent, const std::string& spri
     Picture(rect->gameObject(), sprite, true);
     auto* button = rect->gameObject().AddComponent<Button>();
     const float side = size.x * 0.06f;
-    BoldLabel("label", rect->transform(), text, 58, {side, 22}, {side, 18});
+    Text* label = BoldLabel("label", rect->transform(), text, 58, {side, 22}, {side, 18});
+    if (sprite == "btn_gray") {
+        // White on the light grey pill cannot be read: ink, as the game's grey buttons have.
+        label->color = kInk;
+        if (auto* outline = label->gameObject().GetComponent<engine::Outline>()) {
+            outline->effectColor = Color::White();
+        }
+    }
     return button;
 }
 

@@ -57,10 +57,10 @@ void TestPanelBuilder::Build(Transform& canvas, GameController& game) {
                       ->AddComponent<TestPanelController>();
     tools->Panel = game.testPanel;
 
-    // Over the level title, drawn as nothing: only its taps count. Narrow enough to leave the
-    // restart and shop buttons beside the title their own taps.
+    // Over the level title, drawn as nothing: only its taps count. Narrower than the title, so
+    // that it never lies over the restart or shop buttons beside it.
     RectTransform* opener =
-        UiFactory::Pinned("openPanelButton", canvas, {0.5f, 1}, {280, 110}, {0, -130});
+        UiFactory::Pinned("openPanelButton", canvas, {0.5f, 1}, {300, 110}, {0, -130});
     UiFactory::Fill(opener->gameObject(), Color::Hex(0xffffff00, true));
     tools->openPanelButton = opener->gameObject().AddComponent<engine::Button>();
 

@@ -38,8 +38,11 @@ protected:
         driver.Send(
             {{"cmd", "stroke"}, {"points", solution["points"]}, {"seconds", solution["seconds"]}});
         ASSERT_EQ(Until("WIN", 30)["met"], true);
-        // Every fifth level asks for a rating first (until one is sent); closing it brings the
-        // win panel.
+        CloseRatingIfAsked();
+    }
+    // Every fifth level asks for a rating first (until one is sent); closing it brings the win
+    // panel.
+    void CloseRatingIfAsked() {
         driver.Send({{"cmd", "frames"}, {"n", 1}});
         if (Active("RatePanel")) {
             Advance(1.1);
@@ -175,6 +178,28 @@ TEST_F(EndgameDriverTest, AWatchedAdvertPaysTheAmountTheSliderStoppedAt) {
     EXPECT_TRUE(Reported("rewarded_ads_success", "end_game_bonus_coin_success"));
 }
 
+TEST_F(EndgameDriverTest, ABonusLevelPaysFiftyOrTwoToFiveTimesThatForAnAdvert) {
+    LoadLevel(10, true);
+    std::ifstream in(std::string(PLUMORA_SOURCE_DIR) + "/tests/levels/solutions/bonus-1.json");
+    const json solution = json::parse(in);
+    driver.Send(
+        {{"cmd", "stroke"}, {"points", solution["points"]}, {"seconds", solution["seconds"]}});
+    ASSERT_EQ(Until("WIN", 30)["met"], true);
+    CloseRatingIfAsked();
+    Advance(kDeclineReady);
+    EXPECT_EQ(Number("rewardCoinText"), 50);
+    // No item preview on a bonus win.
+    EXPECT_FALSE(Active("grayRewardImage"));
+    ASSERT_EQ(Tap("viewAdsButton")["ok"], true);
+    const int paid = Number("coinAdsText");
+    EXPECT_TRUE(paid == 100 || paid == 150 || paid == 200 || paid == 250) << paid;
+    UntilNextLevel(30);
+    EXPECT_EQ(Coins(), paid);
+    // After the bonus level the level number stays: level 10 follows, with no claim.
+    EXPECT_EQ(State()["level"], 10);
+    EXPECT_EQ(Text("levelText"), "Level 10");
+}
+
 // Rewarded adverts load but fail when shown.
 class RewardedDisplayFailsTest : public EndgameDriverTest {
 protected:
@@ -210,6 +235,23 @@ TEST_F(RewardNotEarnedTest, AnAdvertNotWatchedToTheEndLeavesThePanelForAnotherTr
     EXPECT_EQ(Query("object", "declineButton")["interactable"], true);
     EXPECT_EQ(Coins(), 0);
     EXPECT_EQ(State()["state"], "WIN");
+}
+
+TEST_F(EndgameDriverTest, AWinBySkippingTheLevelOpensTheSameWinPanel) {
+    for (int i = 0; i < 3; ++i)
+        Restart();
+    ASSERT_TRUE(Active("PanelSkipLevel"));
+    ASSERT_EQ(Tap("btnSkipLevel")["ok"], true);
+    ASSERT_EQ(Until("WIN", 15)["met"], true);
+    ASSERT_EQ(UntilActive("panelWinGame", true, 5)["met"], true);
+    const int reward = Number("rewardCoinText");
+    EXPECT_GE(reward, kMinReward);
+    EXPECT_LE(reward, kMaxReward);
+    Advance(kDeclineReady);
+    ASSERT_EQ(Tap("declineButton")["ok"], true);
+    UntilNextLevel();
+    EXPECT_EQ(State()["level"], 2);
+    EXPECT_EQ(Coins(), reward);
 }
 
 TEST_F(NoInterstitialTest, ATrailClaimShowsNewSmokeWithOneLiveCopyAndDecliningMovesOn) {

@@ -161,6 +161,19 @@ TEST_F(EndgameSceneTest, ANormalRewardLevelOffersItsItem) {
     EXPECT_FALSE(bonusOpened_);
 }
 
+TEST_F(EndgameSceneTest, AnItemMissingFromTheCatalogueIsNeverOfferedNorSaved) {
+    LevelRewardData track = Track({2, 10});
+    track.levelRewards[1].second.itemReward.id = 999;
+    endgame_->levelRewardData = std::make_shared<LevelRewardData>(track);
+    ASSERT_NE(Load(10), nullptr);
+    const std::string owned = PlayerPrefs::GetString("purchased_car");
+    WinAndDecline(4.0);
+    EXPECT_FALSE(claimOpened_);
+    EXPECT_EQ(game_->currentLevel(), 11);
+    EXPECT_EQ(game_->state(), GameState::WAITDRAW);
+    EXPECT_EQ(PlayerPrefs::GetString("purchased_car"), owned);
+}
+
 TEST_F(EndgameSceneTest, TheOfferAfterLevelNineteenCostsARewardedAdvert) {
     ASSERT_NE(Load(19), nullptr);
     WinAndDecline(4.0);

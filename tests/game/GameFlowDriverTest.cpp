@@ -25,14 +25,14 @@ TEST_F(GameFlowDriverTest, BonusLevelLoadsUnderItsOwnTitleWithoutChangingTheLeve
     LoadLevel(10, true);
     EXPECT_EQ(Query("object", "levelText")["text"], "Bonus");
     EXPECT_EQ(State()["level"], 10);
-    // No bonus level 2 ships: only a log line, the level number stays.
-    driver.Send({{"cmd", "load_level"}, {"level", 20}, {"bonus", true}});
+    // No bonus level 9 ships: only a log line, the level number stays.
+    driver.Send({{"cmd", "load_level"}, {"level", 90}, {"bonus", true}});
     driver.Send({{"cmd", "frames"}, {"n", 5}});
-    EXPECT_EQ(State()["level"], 20);
+    EXPECT_EQ(State()["level"], 90);
     bool logged = false;
     json log = driver.Send({{"cmd", "query"}, {"what", "log"}});
     for (const auto& line : log["log"]) {
-        if (line["text"] == "get Level bonus Failed:2") logged = true;
+        if (line["text"] == "get Level bonus Failed:9") logged = true;
     }
     EXPECT_TRUE(logged);
 }

@@ -102,6 +102,36 @@ TEST_F(GameInterruptionsDriverTest, TheRestartQuestionKeepsTheGameStillThroughAB
     EXPECT_EQ(Until("WIN", 15)["met"], true);
 }
 
+TEST_F(GameInterruptionsDriverTest, BackClosesTheTopmostPanelAndDoesNothingInPlay) {
+    auto back = [&] { ASSERT_EQ(driver.Send({{"cmd", "key"}, {"key", "Escape"}})["ok"], true); };
+    // The restart question: back is its "No".
+    ASSERT_EQ(Tap("restartButton")["ok"], true);
+    ASSERT_TRUE(Active("confirmPanelGO"));
+    back();
+    Frames(2);
+    EXPECT_FALSE(Active("confirmPanelGO"));
+    EXPECT_EQ(State()["timeScale"], 1.0);
+    EXPECT_EQ(State()["failedAttempts"], 0);
+    // The settings panel.
+    ASSERT_EQ(Tap("settingButton")["ok"], true);
+    Advance(1);
+    ASSERT_TRUE(Active("canvasSetting"));
+    back();
+    Advance(1);
+    EXPECT_FALSE(Active("canvasSetting"));
+    // In play it does nothing: no panel, no pause, the car drives on.
+    json after = driver.Send(
+        {{"cmd", "stroke"}, {"points", {{-2.6, -1.85}, {2.6, -1.85}}}, {"seconds", 0.5}});
+    ASSERT_EQ(after["state"], "PLAY");
+    back();
+    Frames(2);
+    EXPECT_EQ(State()["state"], "PLAY");
+    EXPECT_EQ(State()["timeScale"], 1.0);
+    EXPECT_FALSE(Active("canvasSetting"));
+    EXPECT_FALSE(Active("confirmPanelGO"));
+    EXPECT_EQ(Until("WIN", 15)["met"], true);
+}
+
 // How many advert shows of `format` the local services were asked for so far.
 int Shows(DriverProcess& driver, const std::string& format) {
     int n = 0;
@@ -185,6 +215,29 @@ TEST_F(LongAdvertsTest, ACarLostDuringTheSkipAdvertStacksNoSecondAdvert) {
     EXPECT_EQ(Shows(driver, "interstitial"), interstitials);
     EXPECT_EQ(LoggedTimes(driver, "Change game state: LOSE"), 0);
     EXPECT_EQ(LoggedTimes(driver, "Change game state: WAITDRAW"), loads);
+}
+
+// A first start in the consent region asks two questions: the privacy consent (behind the
+// loading screen) and the language. Never both on screen at once.
+TEST(FirstLaunchQuestionsDriverTest, OneQuestionAtATime) {
+    TempDir dir;
+    DriverProcess driver(dir.path().string(), {"--region", "eea"});
+    auto active = [&](const std::string& name) {
+        return driver.Send({{"cmd", "query"}, {"what", "object"}, {"name", name}})
+            .value("active", false);
+    };
+    bool sawConsent = false, sawLanguage = false;
+    for (int i = 0; i < 120 && !sawLanguage; ++i) {
+        driver.Send({{"cmd", "advance"}, {"seconds", 0.25}});
+        const bool consent = active("consentForm");
+        // The loading screen covers the game canvas, the language question included.
+        const bool language = active("languagePopup") && !active("loadingCanvas");
+        EXPECT_FALSE(consent && language) << "both questions at " << (i + 1) * 0.25 << " s";
+        sawConsent = sawConsent || consent;
+        sawLanguage = sawLanguage || language;
+    }
+    EXPECT_TRUE(sawConsent);
+    EXPECT_TRUE(sawLanguage);
 }
 
 // Without network no level loads; the game waits with the no-internet panel up and loads the

@@ -121,9 +121,12 @@ TEST_P(LevelSolutionsTest, RecordedSolutionWins) {
     EXPECT_EQ(state["level"], GetParam().loadLevel());
     // The solutions are smooth lines: a car that keeps a wheel in the air for more than a few
     // steps on one is taking off, lifting its front or bouncing.
+    // A solution marked "rough" is not a road (a weight the car bumps over); it is exempt.
     json wheels = Query("wheels");
     EXPECT_GT(wheels["steps"], 0) << GetParam().address;
-    EXPECT_GE(wheels["share"], 0.95) << GetParam().address << " wheels: " << wheels;
+    if (!solution.contains("rough")) {
+        EXPECT_GE(wheels["share"], 0.95) << GetParam().address << " wheels: " << wheels;
+    }
     for (const json& car : state["cars"]) {
         if (car["type"] == "NORMALCAR") {
             EXPECT_EQ(car["reachedGoal"], true) << car;

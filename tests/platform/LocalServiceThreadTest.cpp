@@ -121,3 +121,20 @@ TEST(MainThreadQueueTest, WorkPostedWhileDrainingWaitsForTheNextDrain) {
 }
 
 }  // namespace
+
+TEST_F(LocalServiceThreadTest, AStoppedThreadRunsNothingMoreAndStepsReturnAtOnce) {
+    int ran = 0;
+    LocalServiceThread thread("test", time_, LocalServiceThread::Mode::Stepped);
+    thread.Post([&] { ++ran; });
+    thread.Step(time_.RealSeconds());
+    ASSERT_EQ(ran, 1);
+    thread.Stop();
+    // What comes after the stop is kept and never run; a step hands nothing over.
+    thread.Post([&] { ++ran; });
+    time_.Advance(1.0);
+    thread.Step(time_.RealSeconds());
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(thread.PendingJobs(), 1u);
+    EXPECT_TRUE(thread.HasJobDue(time_.RealSeconds()));
+    thread.Stop();  // again: nothing more
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -222,3 +223,30 @@ TEST_F(TestAdOverlayTest, TheConsentFormIsAnsweredOnceByItsButtons) {
 }
 
 }  // namespace
+
+namespace {
+
+// WCAG relative luminance and contrast of two colours.
+double Luminance(engine::Color c) {
+    auto channel = [](float v) {
+        return v <= 0.03928f ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+double Contrast(engine::Color a, engine::Color b) {
+    double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
+TEST_F(TestAdOverlayTest, TheConsentFormsDeclineLabelCanBeReadOnItsLightGreyPill) {
+    GameObject* button = GameObject::FindIncludingInactive("consentDeclineButton");
+    ASSERT_TRUE(button);
+    auto* label = button->GetComponentInChildren<engine::Text>(true);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text, "Do not consent");
+    // Against the pill's darkest grey (assets/art/src/ui.py), at least the 4.5 : 1 of body text.
+    EXPECT_GE(Contrast(label->color, engine::Color::Hex(0xc3c9d6)), 4.5);
+    EXPECT_GE(Contrast(label->color, engine::Color::Hex(0xf2f4f8)), 4.5);
+}

@@ -90,7 +90,7 @@ def _inline(tname, name, pos, rotation, scale, fields, extra, nodes):
 
 
 def ground(name, x0, width, top, tileset, bottom=-10.0, left_cap=True, right_cap=True, order=4,
-           notches=()):
+           notches=(), tag=None):
     """A block of ground tiles, x0..x0+width, from `top` down to below the screen, with static
     box colliders over the same rectangle. `notches` are (x, width, depth) recesses cut into the
     colliders' top (in world x), where a pressure button sits flush with the road."""
@@ -114,12 +114,15 @@ def ground(name, x0, width, top, tileset, bottom=-10.0, left_cap=True, right_cap
         colliders += [box(at, a, 0.0), box(a, a + nw, -nd)]
         at = a + nw
     colliders.append(box(at, width, 0.0))
-    return {
+    node = {
         "name": name,
         "position": [x0, top],
         "components": [{"type": "Tilemap", "tileSet": tileset, "tiles": tiles,
                         "sortingOrder": order}] + colliders,
     }
+    if tag:
+        node["tag"] = tag  # "Ground": a barrel set to go off when dropped explodes on it
+    return node
 
 
 def block(name, center, size, sprite="wall", rotation=None, order=4, collider=True, tag=None,

@@ -104,7 +104,7 @@ def level5():
         piece("cannon", "Cannon", [-4.7, r],
               fields={"cannon_body:CanonBarrel": {"isAutoFireAfterDraw": True}},
               nodes={"cannon_body": {"rotation": -90}}),
-        spawn("Spawn", [-1.4, r]),
+        spawn("Spawn", [-2.4, r]),
         goal("Goal", [3.2, r]),
         kill_floor(),
     ], [("Spawn", "Goal")], custom_text="Watch your back!")
@@ -310,6 +310,91 @@ def level15():
         kill_floor(),
     ], [("Spawn", "Goal")], custom_text="Mind his head!")
 
+@L("level-16")
+def level16():
+    """A barrel stands on the far side of the gap where a bridge would land: one long arch
+    over the gap and the barrel together."""
+    r = -3.0
+    return level("Level 16", [
+        group("Ground", [
+            ground("left", -6.5, 5, r, "desert", left_cap=False),
+            ground("right", 0.5, 6, r, "desert", right_cap=False),
+        ]),
+        piece("barrel", "Barrel", [1.2, r + 0.48]),
+        spawn("Spawn", [-4.2, r]),
+        goal("Goal", [3.2, r]),
+        kill_floor(),
+    ], [("Spawn", "Goal")], custom_text="Over the gap and the barrel!")
+
+
+@L("level-17")
+def level17():
+    """A cannon fires at the car's back and spikes fall on it as it starts: a wall behind the
+    car that bends forward into a roof over it."""
+    r = -4.0
+    return level("Level 17", [
+        group("Ground", [ground("road", -6.5, 13, r, "grass", left_cap=False, right_cap=False)]),
+        piece("cannon", "Cannon", [-4.9, r],
+              fields={"cannon_body:CanonBarrel": {"isAutoFireAfterDraw": True}},
+              nodes={"cannon_body": {"rotation": -90}}),
+        block("Beam", [-1.2, r + 5.9], [3.0, 0.6]),
+        piece("spike_row", "Spikes", [-1.2, r + 5.05]),
+        spawn("Spawn", [-2.0, r]),
+        goal("Goal", [3.2, r]),
+        kill_floor(),
+    ], [("Spawn", "Goal")], custom_text="Guard your back and your roof!")
+
+@L("level-18")
+def level18():
+    """The green car waits behind a wall, under the ledge with the flag: a ramp onto the wall
+    alone drops the car onto it; the ramp must go on as a bridge over it to the ledge."""
+    r = -4.0
+    return level("Level 18", [
+        group("Ground", [
+            ground("road", -6.5, 9, r, "snow", left_cap=False),
+            ground("ledge", 2.9, 4, r + 1.3, "snow", right_cap=False),
+        ]),
+        block("Wall", [0.0, r + 0.55], [0.6, 1.1], tag="Ground"),
+        piece("green_car_reverted", "GreenCar", [1.6, r]),
+        spawn("Spawn", [-4.0, r]),
+        goal("Goal", [3.2, r + 1.3]),
+        kill_floor(),
+    ], [("Spawn", "Goal")], custom_text="Leave him behind the wall!")
+
+
+@L("bonus-2")
+def bonus2():
+    """Two gaps and an island between them: one long bridge resting on the island."""
+    r = -3.0
+    return level("Bonus 2", [
+        group("Ground", [
+            ground("left", -6.5, 4, r, "grass", left_cap=False),
+            ground("island", -1.0, 2, r, "grass"),
+            ground("right", 3.0, 4, r, "grass", right_cap=False),
+        ]),
+        spawn("Spawn", [-4.3, r]),
+        goal("Goal", [3.2, r]),
+        kill_floor(),
+    ], [("Spawn", "Goal")], bonus=True)
+
+@L("level-19")
+def level19():
+    """The car's button drops a barrel onto it, and no line can be drawn under the barrel: a
+    line dropped on the button sets the barrel off while the car is still far away."""
+    r = -4.0
+    return level("Level 19", [
+        group("Ground", [ground("road", -6.5, 13, r, "desert", left_cap=False, right_cap=False,
+                                notches=[(-1.7, 1.0, 0.3)], tag="Ground")]),
+        block("Beam", [1.6, r + 3.4], [1.6, 0.6]),
+        piece("barrel", "Barrel", [1.6, r + 2.62],
+              fields={":TNTBarrelBomb": {"isDetonateOnDrop": True}}),
+        nodraw("NoDraw", [1.0, r + 1.1], [5.6, 2.2]),
+        button("Button", [-1.2, r], push=[("Barrel", "DropBarrel")]),
+        spawn("Spawn", [-4.2, r]),
+        goal("Goal", [3.2, r]),
+        kill_floor(),
+    ], [("Spawn", "Goal")], custom_text="Set it off early!")
+
 def bump(x0, x1, y0, y1, height, n=16):
     """A smooth stroke from (x0, y0) to (x1, y1) raised by a cosine hump of `height` in the
     middle (a dip when negative): the kind of line a car can follow without leaving it."""
@@ -322,14 +407,20 @@ def bump(x0, x1, y0, y1, height, n=16):
     return points
 
 
+def raised(points, dy):
+    """The stroke drawn `dy` higher: a line drawn a little above where it comes to rest falls
+    onto it, and a hand that strays lower still draws it whole."""
+    return [[x, round(y + dy, 2)] for x, y in points]
+
+
 # The stroke that wins each level, found by playing it; the level test replays them.
 SOLUTIONS = {
-    "level-1": ([[-2.8, -1.88], [2.8, -1.88]], 0.5),
+    "level-1": (raised([[-2.8, -1.88], [2.8, -1.88]], 0.15), 0.5),
     "level-2": ([[-2.8, -2.42], [-1.5, -1.95], [1.4, -0.92], [2.6, -0.9]], 0.5),
-    "level-3": ([[-5.2, -1.35], [5.2, -1.35]], 1.0),
+    "level-3": (raised([[-5.2, -1.35], [5.2, -1.35]], 0.15), 1.0),
     "level-4": ([[-1.6, 0.25], [2.4, 0.25]], 0.4),
-    "level-5": ([[-2.9, -1.9], [-2.9, -3.8], [-3.5, -3.8]], 0.4),
-    "level-6": (bump(-3.0, 3.4, -3.86, -3.86, 1.1), 0.6),
+    "level-5": ([[-3.7, -2.4], [-3.7, -3.85], [-4.3, -3.85]], 0.4),
+    "level-6": (raised(bump(-3.0, 3.4, -3.86, -3.86, 1.1), 0.15), 0.6),
     "level-7": ([[-3.4, -1.8], [-2.98, -1.85], [-2.55, -1.98], [-2.17, -2.13], [-1.79, -2.28],
                  [-1.41, -2.41], [-1.03, -2.51], [-0.65, -2.58], [-0.27, -2.6], [0.1, -2.58],
                  [0.48, -2.51], [0.86, -2.4], [1.24, -2.25], [1.62, -2.07], [2.0, -1.88],
@@ -337,12 +428,23 @@ SOLUTIONS = {
     "level-8": ([[2.0, -1.3], [2.8, -1.3]], 0.3),
     "level-9": ([[-3.1, -2.8], [2.3, -0.75]], 0.6),
     "level-10": ([[2.5, -2.4], [2.5, -4.45]], 0.4),
-    "level-11": ([[-2.5, -3.92], [2.5, -3.92]], 0.5),
+    "level-11": (raised([[-2.5, -3.92], [2.5, -3.92]], 0.08), 0.5),
     "level-12": ([[3.2, -2.32]] + bump(2.4, -2.6, -2.32, -2.32, 0.8), 0.7),
     "bonus-1": ([[-2.0, 0.15], [4.2, 0.15]], 0.6),
-    "level-13": ([[-3.4, -2.88], [2.6, -2.88], [2.6, -1.88]], 0.6),
-    "level-14": ([[-3.0, -2.8], [2.6, -2.8], [3.5, 0.0]], 0.6),
-    "level-15": (bump(-3.1, 3.1, -3.0, -3.0, 1.6, 20), 0.6),
+    "level-13": (raised([[-3.4, -2.88], [2.6, -2.88], [2.6, -1.88]], 0.08), 0.6),
+    "level-14": (raised([[-3.0, -2.8], [2.6, -2.8], [3.5, 0.0]], 0.08), 0.6),
+    "level-15": (raised(bump(-3.1, 3.1, -3.0, -3.0, 1.6, 20), 0.08), 0.6),
+    "level-16": (raised(bump(-3.6, 3.2, -2.88, -2.88, 1.2, 20), 0.15), 0.6),
+    "level-17": ([[-3.3, -3.88], [-3.3, -2.3], [0.0, -2.3]], 0.6),
+    "level-18": ([[-3.4, -3.88], [-0.1, -2.45], [3.3, -2.45]], 0.6),
+    "bonus-2": (raised([[-3.4, -2.88], [3.8, -2.88]], 0.15), 0.6),
+    "level-19": ([[-1.6, -1.6], [-0.8, -1.6]], 0.3),
+}
+
+# Solutions the car does not drive along as a road (a weight dropped on a button that the car
+# then bumps over), with why; the level test does not hold them to keeping both wheels down.
+ROUGH = {
+    "level-19": "the line is a weight on the button; the car bumps over it",
 }
 
 # Lines a player might try first that must not win, one or two a level; the test plays them too.
@@ -351,7 +453,8 @@ WRONG_LINES = {
     "level-2": [("a flat bridge to the foot of the ledge", [[-2.6, -2.3], [1.4, -2.3]], 0.4)],
     "level-3": [("a roof on one pillar only", [[-5.2, -1.35], [0.0, -1.35]], 0.5)],
     "level-4": [("a line in the hole, not over it", [[-0.5, -0.6], [1.5, -0.6]], 0.3)],
-    "level-5": [("a line in front of the car", [[0.0, -3.8], [1.0, -3.8]], 0.3)],
+    "level-5": [("a line in front of the car", [[0.0, -3.8], [1.0, -3.8]], 0.3),
+                ("a wall on the cannon's mouth", [[-4.25, -2.4], [-4.25, -3.85]], 0.3)],
     "level-6": [("a plank on the barrel", [[-1.0, -3.4], [1.4, -3.4]], 0.3)],
     "level-7": [("a flat bridge through the laser", [[-3.0, -1.8], [2.6, -1.8]], 0.5)],
     "level-8": [("a bridge over the pit", [[-1.8, -1.8], [1.5, -1.8]], 0.4)],
@@ -367,6 +470,16 @@ WRONG_LINES = {
                  ("a shield with no bridge", [[2.0, -2.8], [3.0, 0.0]], 0.4)],
     "level-15": [("a flat bridge over both gaps", [[-2.6, -3.0], [2.6, -3.0]], 0.4),
                  ("an arch that grazes his head", bump(-2.8, 2.8, -3.0, -3.0, 1.1), 0.5)],
+    "level-16": [("a flat bridge to the barrel", [[-3.4, -2.88], [2.4, -2.88]], 0.4),
+                 ("an arch that lands on the barrel", bump(-3.6, 1.2, -2.88, -2.88, 1.0), 0.5)],
+    "level-17": [("a roof with nothing behind the car", [[-3.5, -2.5], [0.5, -2.5]], 0.4),
+                 ("a wall behind the car alone", [[-3.4, -2.5], [-3.4, -3.88]], 0.3)],
+    "level-18": [("a ramp onto the wall", [[-3.4, -3.88], [-0.1, -2.75]], 0.4),
+                 ("a bridge from the wall to the ledge, no ramp", [[-0.1, -2.45], [3.3, -2.45]],
+                  0.4)],
+    "bonus-2": [("a bridge over the first gap only", [[-3.4, -2.88], [0.3, -2.88]], 0.4)],
+    "level-19": [("a wall that stops the car short of the barrel", [[-2.2, -2.4], [-2.2, -3.85]], 0.3),
+                 ("a lid over the barrel's beam", [[0.4, -0.2], [2.8, -0.2]], 0.3)],
 }
 
 def main(keys):
@@ -384,8 +497,11 @@ def main(keys):
     os.makedirs(SOLUTION_DIR, exist_ok=True)
     for k, (points, seconds) in SOLUTIONS.items():
         wrong = [{"why": why, "points": p, "seconds": t} for why, p, t in WRONG_LINES.get(k, [])]
+        solution = {"points": points, "seconds": seconds, "wrong": wrong}
+        if k in ROUGH:
+            solution["rough"] = ROUGH[k]
         with open(f"{SOLUTION_DIR}/{k}.json", "w") as f:
-            f.write(dumps({"points": points, "seconds": seconds, "wrong": wrong}) + "\n")
+            f.write(dumps(solution) + "\n")
 
 if __name__ == "__main__":
     main(sys.argv[1:])
