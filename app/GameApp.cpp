@@ -1,4 +1,5 @@
 #include "app/GameApp.h"
+#include "engine/app/AssetDirectory.h"
 
 #include <chrono>
 #include <thread>
@@ -132,8 +133,8 @@ bool GameApp::Boot(std::string& error) {
 
     engine::DataPrefab::SetLayerResolver(
         [](const std::string& name) { return engine::PhysicsLayers::NameToLayer(name); });
-    assets_ = std::make_unique<engine::AssetStore>(
-        PLUMORA_ASSET_DIR, std::string(PLUMORA_ASSET_DIR) + "/catalogue.json");
+    assets_ = std::make_unique<engine::AssetStore>(engine::AssetDirectory(),
+                                                   engine::AssetDirectory() + "/catalogue.json");
     assets_->Initialize();
 
     services_ = std::make_unique<platform::LocalServices>(*time_);

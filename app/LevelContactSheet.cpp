@@ -1,4 +1,5 @@
 #include "app/LevelContactSheet.h"
+#include "engine/app/AssetDirectory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,7 +99,7 @@ int RunLevelContactSheet(GameApp& app, const std::string& dir, std::ostream& out
         Complain("contact sheet: cannot make " + dir + ": " + made.message());
         return 1;
     }
-    std::vector<ShippedLevel> levels = ReadShippedLevels(PLUMORA_ASSET_DIR, error);
+    std::vector<ShippedLevel> levels = ReadShippedLevels(engine::AssetDirectory(), error);
     // The game's own log would bury the table.
     engine::Log::SetEchoToStderr(false);
     LevelPlayer player(app);

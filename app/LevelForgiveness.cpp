@@ -1,4 +1,5 @@
 #include "app/LevelForgiveness.h"
+#include "engine/app/AssetDirectory.h"
 
 #include <cmath>
 #include <cstdint>
@@ -60,7 +61,7 @@ double Share(int64_t part, int64_t whole) {
 int RunLevelForgiveness(GameApp& app, int variants, const std::string& solutionDir,
                         std::ostream& out) {
     std::string error;
-    std::vector<ShippedLevel> levels = ReadShippedLevels(PLUMORA_ASSET_DIR, error);
+    std::vector<ShippedLevel> levels = ReadShippedLevels(engine::AssetDirectory(), error);
     // The game's own log would bury the table.
     engine::Log::SetEchoToStderr(false);
     LevelPlayer player(app);

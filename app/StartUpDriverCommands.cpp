@@ -5,6 +5,7 @@
 #include "app/GameApp.h"
 #include "app/HeadlessDriver.h"
 #include "engine/app/Application.h"
+#include "engine/app/AssetDirectory.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "game/GameController.h"
@@ -58,6 +59,10 @@ void AddStartUpDriverCommands(HeadlessDriver& driver, GameApp& app) {
         for (const auto& url : engine::Application::openedUrls())
             urls.push_back(url);
         answer["openedUrls"] = std::move(urls);
+        return true;
+    });
+    driver.AddQuery("assets", [](const json&, json& answer, std::string&) {
+        answer["assets"] = engine::AssetDirectory();
         return true;
     });
     driver.AddQuery("notifications", [&app](const json&, json& answer, std::string&) {

@@ -13,6 +13,7 @@
 #include "app/StartUpDriverCommands.h"
 #include "app/TempDataDir.h"
 #include "app/WheelContactMeter.h"
+#include "engine/app/AssetDirectory.h"
 #include "engine/core/Log.h"
 
 int main(int argc, char** argv) {
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
     if (options.forgiveness) {
         return RunLevelForgiveness(
             app, options.forgiveness,
-            options.solutions.value_or(DefaultSolutionDir(PLUMORA_ASSET_DIR)), std::cout);
+            options.solutions.value_or(DefaultSolutionDir(engine::AssetDirectory())), std::cout);
     }
     if (!options.contactSheet.empty())
         return RunLevelContactSheet(app, options.contactSheet, std::cout);

@@ -1,4 +1,5 @@
 #include "data/LanguageManager.h"
+#include "engine/app/AssetDirectory.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -20,7 +21,7 @@ namespace {
 
 std::string ResourceFile(const std::string& resource) {
     const char* fromEnv = std::getenv("PLUMORA_ASSET_DIR");
-    std::string assets = fromEnv && *fromEnv ? fromEnv : PLUMORA_ASSET_DIR;
+    std::string assets = fromEnv && *fromEnv ? fromEnv : engine::AssetDirectory();
     return assets + "/" + resource + ".json";
 }
 

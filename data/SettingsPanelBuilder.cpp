@@ -1,4 +1,5 @@
 #include "data/SettingsPanelBuilder.h"
+#include "engine/app/AssetDirectory.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -146,7 +147,7 @@ void LanguageButtons(Transform& group, Vec2 cell, const Vec2 (&positions)[4]) {
 
 std::string AssetDirectory() {
     const char* fromEnv = std::getenv("PLUMORA_ASSET_DIR");
-    return fromEnv && *fromEnv ? fromEnv : PLUMORA_ASSET_DIR;
+    return fromEnv && *fromEnv ? fromEnv : engine::AssetDirectory();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "game/GameSceneBuilder.h"
+#include "engine/app/AssetDirectory.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -80,7 +81,7 @@ void GameSceneBuilder::RegisterScenes(engine::SceneManager& scenes) {
             kGameSceneIndex;
     });
     scenes.RegisterScene(kGameSceneIndex, "Game", [] {
-        Build(std::string(PLUMORA_ASSET_DIR) + "/scenes/game.json");
+        Build(engine::AssetDirectory() + "/scenes/game.json");
         LoadingScreenBuilder::Build();
     });
 }

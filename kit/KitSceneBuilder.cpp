@@ -1,4 +1,5 @@
 #include "kit/KitSceneBuilder.h"
+#include "engine/app/AssetDirectory.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -185,7 +186,7 @@ bool ReadText(const nlohmann::json& doc, const std::string& file, const char* fi
 }  // namespace
 
 std::string KitSceneBuilder::DefaultSettingsFile() {
-    return std::string(PLUMORA_ASSET_DIR) + "/kit/kit_settings.json";
+    return engine::AssetDirectory() + "/kit/kit_settings.json";
 }
 
 void KitSceneBuilder::ReadSettings(const std::string& settingsFile, Kestrin::AdManager& ads,

@@ -14,6 +14,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/GameController.h"
+#include "shop/CarPanel.h"
 #include "shop/ShopController.h"
 
 namespace Rampline {
@@ -96,7 +97,10 @@ void LoadingController::HandOver() {
     handOverStarted_ = true;
     if (GameController* game = GameController::instance()) {
         game->initGameController();
-        if (game->shopController) game->shopController->CheckSavedDataShop();
+        if (ShopController* shop = game->shopController) {
+            shop->CheckSavedDataShop();
+            if (shop->carPanelController) shop->carPanelController->GetPurchasedCar();
+        }
     }
     if (!carLoading || !loadingCanvas) {
         OnCarArrived();

@@ -1,4 +1,5 @@
 #include "startup/ZarvoGameAppSettingsLoader.h"
+#include "engine/app/AssetDirectory.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -22,7 +23,7 @@ bool gFailureReported = false;
 
 std::string ResourcesDirectory() {
     const char* fromEnv = std::getenv("PLUMORA_ASSET_DIR");
-    std::string assets = fromEnv && *fromEnv ? fromEnv : PLUMORA_ASSET_DIR;
+    std::string assets = fromEnv && *fromEnv ? fromEnv : engine::AssetDirectory();
     return assets + "/settings/";
 }
 

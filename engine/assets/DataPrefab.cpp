@@ -1,4 +1,5 @@
 #include "engine/assets/DataPrefab.h"
+#include "engine/app/AssetDirectory.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -17,7 +18,7 @@ using nlohmann::json;
 
 namespace {
 
-std::string gAssetDir = PLUMORA_ASSET_DIR;
+std::string gAssetDir = AssetDirectory();
 std::function<int(const std::string&)> gLayerResolver;
 constexpr int kMaxNesting = 16;
 // Deeper than any level or template needs, shallow enough that building and reading a tree

@@ -9,12 +9,13 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/render/SoftwareRasterizer.h"
 
 namespace engine {
 namespace {
 
 Uint8 ToByte(float v) {
-    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
 bool Opaque(int width, int height, const uint8_t* rgba) {
@@ -39,12 +40,17 @@ struct SdlRendererCore::Impl {
         int height = 0;
         // Every pixel fully opaque: drawn without blending when the tint is opaque too.
         bool opaque = false;
+        // The pixels, kept where triangles are rasterised here rather than by SDL.
+        std::vector<uint8_t> rgba;
     };
     std::unordered_map<TextureId, Texture> textures;
     TextureId next = 1;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     bool software = false;
+    // Set when the output is a surface of ours: triangles are then filled here.
+    bool rasterise = false;
+    SoftwareRasterizer rasterizer;
 };
 
 SdlRendererCore::SdlRendererCore() : impl_(std::make_unique<Impl>()) {}
@@ -58,6 +64,15 @@ void SdlRendererCore::SetRenderer(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
     impl_->software = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
                       (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+void SdlRendererCore::SetRasterTarget(SDL_Surface* surface) {
+    const bool usable = surface && surface->pixels && !SDL_MUSTLOCK(surface) &&
+                        surface->format->format == SDL_PIXELFORMAT_RGBA32;
+    impl_->rasterise = usable;
+    impl_->rasterizer.SetTarget(usable ? static_cast<uint8_t*>(surface->pixels) : nullptr,
+                                usable ? surface->w : 0, usable ? surface->h : 0,
+                                usable ? surface->pitch : 0);
 }
 
 bool SdlRendererCore::software() const {
@@ -102,7 +117,13 @@ TextureId SdlRendererCore::CreateTexture(int width, int height, const uint8_t* r
         SDL_UpdateTexture(texture, nullptr, clear.data(), width * 4);
     }
     TextureId id = impl_->next++;
-    impl_->textures[id] = {texture, width, height, Opaque(width, height, rgba)};
+    Impl::Texture& entry = impl_->textures[id];
+    entry = {texture, width, height, Opaque(width, height, rgba), {}};
+    if (impl_->rasterise) {
+        const size_t bytes = static_cast<size_t>(width) * height * 4;
+        entry.rgba.assign(bytes, 0);
+        if (rgba) std::copy(rgba, rgba + bytes, entry.rgba.begin());
+    }
     return id;
 }
 
@@ -110,6 +131,9 @@ bool SdlRendererCore::UpdateTexture(TextureId id, const uint8_t* rgba) {
     auto it = impl_->textures.find(id);
     if (it == impl_->textures.end() || !rgba) return false;
     it->second.opaque = Opaque(it->second.width, it->second.height, rgba);
+    if (impl_->rasterise) {
+        std::copy(rgba, rgba + it->second.rgba.size(), it->second.rgba.begin());
+    }
     return SDL_UpdateTexture(it->second.texture, nullptr, rgba, it->second.width * 4) == 0;
 }
 
@@ -130,10 +154,12 @@ void SdlRendererCore::DrawGeometry(TextureId texture, std::span<const Vertex> ve
                                    std::span<const int> indices, BlendMode blend) {
     if (!renderer_ || vertices.empty() || indices.size() < 3) return;
     SDL_Texture* sdlTexture = nullptr;
+    const Impl::Texture* entry = nullptr;
     SDL_BlendMode mode = ToSdl(blend);
     if (texture != kNoTexture) {
         auto it = impl_->textures.find(texture);
         if (it == impl_->textures.end()) return;  // destroyed, or another backend's
+        entry = &it->second;
         sdlTexture = it->second.texture;
         // Opaque art under an opaque tint needs no blending, which saves the software
         // renderer most of its time on backgrounds.
@@ -156,7 +182,7 @@ void SdlRendererCore::DrawGeometry(TextureId texture, std::span<const Vertex> ve
     };
     const size_t count = indices.size() - indices.size() % 3;
     if (impl_->software) {
-        DrawSoftware(sdlTexture, vertices, indices.first(count), convert);
+        DrawSoftware(sdlTexture, entry, mode, vertices, indices.first(count), convert);
         return;
     }
     out.resize(vertices.size());
@@ -169,21 +195,58 @@ void SdlRendererCore::DrawGeometry(TextureId texture, std::span<const Vertex> ve
 // SDL's software renderer turns two triangles that share a diagonal and form an axis-aligned
 // rectangle into a rectangle copy (fast, and filtered), but truncates that rectangle's size to
 // whole pixels, which leaves one-pixel gaps between neighbouring tiles. So such quads get their
-// corners on whole pixels here (then the size is exact and neighbours meet), and every other
-// triangle is sent without shared vertices, which keeps it out of the rectangle path.
+// corners on whole pixels here (then the size is exact and neighbours meet). Every other
+// triangle is filled by our own rasteriser when the output is a surface of ours; otherwise it is
+// sent to SDL without shared vertices, which keeps it out of the rectangle path. Mirrored and
+// shaded rectangles count as triangles there: SDL would rotate a copy of the whole texture or
+// fall back to its slow triangles for them.
 template <class Convert>
-void SdlRendererCore::DrawSoftware(SDL_Texture* texture, std::span<const Vertex> vertices,
-                                   std::span<const int> indices, Convert&& convert) {
+void SdlRendererCore::DrawSoftware(SDL_Texture* texture, const void* textureEntry, int sdlBlendMode,
+                                   std::span<const Vertex> vertices, std::span<const int> indices,
+                                   Convert&& convert) {
+    const auto mode = static_cast<SDL_BlendMode>(sdlBlendMode);
     auto& out = impl_->vertices;
     auto& outIndices = impl_->indices;
     out.clear();
     outIndices.clear();
+    const bool rasterise = impl_->rasterise;
+    const auto* entry = static_cast<const Impl::Texture*>(textureEntry);
+    SoftwareRasterizer::Texture pixels;
+    if (entry) pixels = {entry->rgba.data(), entry->width, entry->height};
+    const SoftwareRasterizer::Blend rasterBlend =
+        mode == SDL_BLENDMODE_NONE  ? SoftwareRasterizer::Blend::Replace
+        : mode == SDL_BLENDMODE_ADD ? SoftwareRasterizer::Blend::Additive
+                                    : SoftwareRasterizer::Blend::Alpha;
+    // What SDL still has to draw goes first, so that the order of the items holds.
+    auto sendToSdl = [&] {
+        if (outIndices.empty()) return;
+        SDL_RenderGeometry(renderer_, texture, out.data(), static_cast<int>(out.size()),
+                           outIndices.data(), static_cast<int>(outIndices.size()));
+        out.clear();
+        outIndices.clear();
+        if (rasterise) SDL_RenderFlush(renderer_);
+    };
+    auto corner = [](const SDL_Vertex& v) {
+        return SoftwareRasterizer::Corner{
+            {v.position.x, v.position.y},  static_cast<float>(v.color.r),
+            static_cast<float>(v.color.g), static_cast<float>(v.color.b),
+            static_cast<float>(v.color.a), {v.tex_coord.x, v.tex_coord.y}};
+    };
+    bool rasterising = false;
+    auto fill = [&](const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+        if (!rasterising) {
+            sendToSdl();
+            rasterising = true;
+        }
+        impl_->rasterizer.DrawTriangle(corner(a), corner(b), corner(c), entry ? &pixels : nullptr,
+                                       rasterBlend);
+    };
     auto valid = [&](int i) { return i >= 0 && static_cast<size_t>(i) < vertices.size(); };
     size_t t = 0;
     while (t + 3 <= indices.size()) {
         const int a = indices[t], b = indices[t + 1], c = indices[t + 2];
         assert(valid(a) && valid(b) && valid(c) && "index in range");
-        if (!valid(a) || !valid(b) || !valid(c)) return;
+        if (!valid(a) || !valid(b) || !valid(c)) break;
         if (t + 6 <= indices.size() && indices[t + 3] == a && indices[t + 4] == c &&
             valid(indices[t + 5])) {
             const int d = indices[t + 5];
@@ -196,7 +259,24 @@ void SdlRendererCore::DrawSoftware(SDL_Texture* texture, std::span<const Vertex>
                  same(q[2].position.y, q[3].position.y)) ||
                 (same(q[0].position.y, q[3].position.y) && same(q[1].position.y, q[2].position.y) &&
                  same(q[0].position.x, q[1].position.x) && same(q[2].position.x, q[3].position.x));
-            if (rect) {
+            auto sameColor = [](const SDL_Color& u, const SDL_Color& v) {
+                return u.r == v.r && u.g == v.g && u.b == v.b && u.a == v.a;
+            };
+            // Texture and picture run the same way along both axes.
+            auto upright = [&] {
+                if (!texture) return true;
+                const float px = q[2].position.x - q[0].position.x;
+                const float py = q[2].position.y - q[0].position.y;
+                const float ux = q[2].tex_coord.x - q[0].tex_coord.x;
+                const float uy = q[2].tex_coord.y - q[0].tex_coord.y;
+                return px * ux >= 0.0f && py * uy >= 0.0f;
+            };
+            const bool copy =
+                rect && (!rasterise ||
+                         (sameColor(q[0].color, q[1].color) && sameColor(q[0].color, q[2].color) &&
+                          sameColor(q[0].color, q[3].color) && upright()));
+            if (copy) {
+                rasterising = false;
                 const int base = static_cast<int>(out.size());
                 for (SDL_Vertex& v : q) {
                     v.position.x = std::round(v.position.x);
@@ -208,15 +288,29 @@ void SdlRendererCore::DrawSoftware(SDL_Texture* texture, std::span<const Vertex>
                 t += 6;
                 continue;
             }
+            if (rect && rasterise) {
+                // Whole pixels, as a copy would land, so that it meets its neighbours.
+                for (SDL_Vertex& v : q) {
+                    v.position.x = std::round(v.position.x);
+                    v.position.y = std::round(v.position.y);
+                }
+                fill(q[0], q[1], q[2]);
+                fill(q[0], q[2], q[3]);
+                t += 6;
+                continue;
+            }
         }
-        for (int i : {a, b, c}) {
-            outIndices.push_back(static_cast<int>(out.size()));
-            out.push_back(convert(vertices[i]));
+        if (rasterise) {
+            fill(convert(vertices[a]), convert(vertices[b]), convert(vertices[c]));
+        } else {
+            for (int i : {a, b, c}) {
+                outIndices.push_back(static_cast<int>(out.size()));
+                out.push_back(convert(vertices[i]));
+            }
         }
         t += 3;
     }
-    SDL_RenderGeometry(renderer_, texture, out.data(), static_cast<int>(out.size()),
-                       outIndices.data(), static_cast<int>(outIndices.size()));
+    sendToSdl();
 }
 
 void SdlRendererCore::SetClipRect(Rect canvasRect) {
@@ -231,6 +325,7 @@ void SdlRendererCore::SetClipRect(Rect canvasRect) {
     r.h = std::max(0, static_cast<int>(std::ceil(y1)) - r.y);
     if (r.w == 0 || r.h == 0) r = {-2, -2, 1, 1};  // nothing visible
     SDL_RenderSetClipRect(renderer_, &r);
+    impl_->rasterizer.SetClip(r.x, r.y, r.x + r.w, r.y + r.h);
 }
 
 void SdlRendererCore::ClearClipRect() {

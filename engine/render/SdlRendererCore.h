@@ -9,6 +9,7 @@
 #include "engine/render/RenderBackend.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
@@ -23,6 +24,10 @@ public:
     SdlRendererCore& operator=(const SdlRendererCore&) = delete;
 
     void SetRenderer(SDL_Renderer* renderer);
+    // The surface a software renderer draws into, when it is ours (RGBA32, never locked):
+    // triangles are then filled straight into it, which is several times faster than SDL's
+    // own. Set before any texture is made.
+    void SetRasterTarget(SDL_Surface* surface);
     SDL_Renderer* renderer() const { return renderer_; }
     bool software() const;
     void SetLetterbox(const Letterbox& box) { box_ = box; }
@@ -43,8 +48,9 @@ public:
 
 private:
     template <class Convert>
-    void DrawSoftware(SDL_Texture* texture, std::span<const Vertex> vertices,
-                      std::span<const int> indices, Convert&& convert);
+    void DrawSoftware(SDL_Texture* texture, const void* textureEntry, int sdlBlendMode,
+                      std::span<const Vertex> vertices, std::span<const int> indices,
+                      Convert&& convert);
 
     struct Impl;
     std::unique_ptr<Impl> impl_;

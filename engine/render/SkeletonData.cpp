@@ -1,4 +1,5 @@
 #include "engine/render/SkeletonData.h"
+#include "engine/app/AssetDirectory.h"
 
 #include <fstream>
 #include <map>
@@ -117,7 +118,7 @@ bool ParseTimeline(const Json& timeline, const SkeletonData& data,
 }  // namespace
 
 std::string SkeletonData::DefaultFile() {
-    return std::string(PLUMORA_ASSET_DIR) + "/anim/skeletons.json";
+    return AssetDirectory() + "/anim/skeletons.json";
 }
 
 std::shared_ptr<const SkeletonData> SkeletonData::Load(const std::string& path,

@@ -26,6 +26,7 @@ SoftwareRenderBackend::SoftwareRenderBackend(int width, int height)
         return;
     }
     impl_->core.SetRenderer(impl_->renderer);
+    impl_->core.SetRasterTarget(impl_->surface);
     Vec2 size{static_cast<float>(width), static_cast<float>(height)};
     impl_->core.SetLetterbox(Letterbox(size, size));
 }

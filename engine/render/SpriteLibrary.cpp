@@ -1,4 +1,5 @@
 #include "engine/render/SpriteLibrary.h"
+#include "engine/app/AssetDirectory.h"
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>
@@ -194,7 +195,7 @@ SpriteLibrary& SpriteLibrary::Shared() {
     auto& slot = SharedSlot();
     if (!slot) {
         slot = std::make_unique<SpriteLibrary>();
-        slot->LoadManifest(std::string(PLUMORA_ASSET_DIR) + "/art/sprites.json");
+        slot->LoadManifest(AssetDirectory() + "/art/sprites.json");
     }
     return *slot;
 }

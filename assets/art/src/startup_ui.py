@@ -1,4 +1,7 @@
 """Start-up and store-prompt sprites (loading pencil, rating stars), in reference-canvas pixels."""
+import os
+import re
+
 from common import *
 
 O = UI_OL
@@ -44,6 +47,41 @@ def empty_star():
     write("star_white", "ui/star_white.svg", 120, 120, b, d, ui=True)
 
 
+def inner_svg(rel, x, y, w, h, prefix):
+    """The body of a generated sprite placed as a nested picture; its ids get `prefix`."""
+    with open(os.path.join(ROOT, rel)) as fh:
+        svg = fh.read().strip()
+    for ident in re.findall(r'id="([^"]+)"', svg):
+        svg = svg.replace('id="%s"' % ident, 'id="%s%s"' % (prefix, ident))
+        svg = svg.replace("url(#%s)" % ident, "url(#%s%s)" % (prefix, ident))
+    view = re.search(r'viewBox="([^"]+)"', svg).group(1)
+    body = svg[svg.index(">") + 1:svg.rindex("</svg>")]
+    return '<svg x="%s" y="%s" width="%s" height="%s" viewBox="%s">%s</svg>' % (f(x), f(y), f(w), f(h), view, body)
+
+
+def app_icon():
+    # The application's icon: the game in one picture - a drawn ramp and car 0 driving up it,
+    # on the meadow sky, in a rounded square.
+    d = (lin("icSky", [(0, "#7fd0ff"), (1, "#d8f3ff")]) +
+         lin("icGround", [(0, "#7fe04a"), (1, "#3fb83a")]) +
+         '<clipPath id="icClip"><rect x="16" y="16" width="480" height="480" rx="104"/></clipPath>')
+    ramp = "M40,420 C150,410 300,330 470,250"
+    car = inner_svg("cars/car_0_body.svg", 150, 226, 264, 120, "b")
+    wheels = "".join(inner_svg("cars/wheel_0.svg", x - 38, 290, 76, 76, "w%d" % i)
+                     for i, x in enumerate((217, 349)))
+    tilt = '<g transform="rotate(-17 282 300)">%s%s</g>' % (car, wheels)
+    b = ('<g clip-path="url(#icClip)">' +
+         rect(16, 16, 480, 480, 'fill="url(#icSky)"') +
+         circle(390, 120, 52, 'fill="#fff3a0"') + circle(390, 120, 40, 'fill="#ffd23f"') +
+         path("M16,470 Q140,430 260,455 T496,440 L496,496 L16,496 Z", 'fill="url(#icGround)"') +
+         path(ramp, stroke(44)) + path(ramp, stroke(28, "#ff8a1a")) +
+         path(ramp, stroke(8, "#ffd08a") + ' opacity="0.8"') +
+         tilt + "</g>" +
+         rect(16, 16, 480, 480, stroke(16), r=104))
+    write("app_icon", "ui/app_icon.svg", 512, 512, b, d, ui=True)
+
+
 def make_all():
     pencil()
     empty_star()
+    app_icon()

@@ -395,6 +395,27 @@ def level19():
         kill_floor(),
     ], [("Spawn", "Goal")], custom_text="Set it off early!")
 
+@L("level-20")
+def level20():
+    """Everything at once from the other side: a gap, the green car coming over it and a cannon
+    firing from above it. One line: a bridge whose far end rises into a post that stops the car
+    and a shield that turns the ball away."""
+    r = -3.0
+    return level("Level 20", [
+        group("Ground", [
+            ground("left", -6.5, 5, r, "desert", left_cap=False),
+            ground("right", 0.5, 6, r, "desert", right_cap=False),
+        ]),
+        block("Shelf", [4.4, r + 2.8], [1.6, 0.4]),
+        piece("cannon", "Cannon", [4.4, r + 3.0],
+              fields={"cannon_body:CanonBarrel": {"isAutoFireAfterDraw": True}},
+              nodes={"cannon_body": {"rotation": 100}}),
+        piece("green_car_reverted", "GreenCar", [4.3, r]),
+        spawn("Spawn", [-4.3, r]),
+        goal("Goal", [1.4, r]),
+        kill_floor(),
+    ], [("Spawn", "Goal")], custom_text="Everything at once!")
+
 def bump(x0, x1, y0, y1, height, n=16):
     """A smooth stroke from (x0, y0) to (x1, y1) raised by a cosine hump of `height` in the
     middle (a dip when negative): the kind of line a car can follow without leaving it."""
@@ -439,6 +460,7 @@ SOLUTIONS = {
     "level-18": ([[-3.4, -3.88], [-0.1, -2.45], [3.3, -2.45]], 0.6),
     "bonus-2": (raised([[-3.4, -2.88], [3.8, -2.88]], 0.15), 0.6),
     "level-19": ([[-1.6, -1.6], [-0.8, -1.6]], 0.3),
+    "level-20": ([[-3.4, -2.8], [2.6, -2.8], [3.2, 0.4]], 0.6),
 }
 
 # Solutions the car does not drive along as a road (a weight dropped on a button that the car
@@ -480,6 +502,8 @@ WRONG_LINES = {
     "bonus-2": [("a bridge over the first gap only", [[-3.4, -2.88], [0.3, -2.88]], 0.4)],
     "level-19": [("a wall that stops the car short of the barrel", [[-2.2, -2.4], [-2.2, -3.85]], 0.3),
                  ("a lid over the barrel's beam", [[0.4, -0.2], [2.8, -0.2]], 0.3)],
+    "level-20": [("level 13's bridge and post", [[-3.4, -2.8], [2.6, -2.8], [2.6, -1.8]], 0.5),
+                 ("level 14's shield, too low", [[-3.4, -2.8], [2.6, -2.8], [3.5, 0.0]], 0.5)],
 }
 
 def main(keys):
