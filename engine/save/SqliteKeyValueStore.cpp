@@ -202,9 +202,8 @@ OpenProblem CreateFresh(const std::string& path) {
         sqlite3_open_v2(made.c_str(), &db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK) rc = Execute(db, LayoutSql().c_str());
-    // Born in write-ahead-log mode (the mode is kept in the file): copies of the game opening it
-    // together then never need the exclusive lock that switching modes takes, which SQLite
-    // refuses at once, without waiting, when two of them try.
+    // Born in write-ahead mode, so that no copy opening it has to change the journal, which
+    // needs the file to itself and can fail against another copy's reads.
     if (rc == SQLITE_OK) rc = Execute(db, "PRAGMA journal_mode = WAL");
     OpenProblem problem;
     if (rc != SQLITE_OK) {
