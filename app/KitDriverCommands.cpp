@@ -1,5 +1,7 @@
 #include "app/KitDriverCommands.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "app/GameApp.h"
@@ -51,9 +53,14 @@ void AddKitDriverCommands(HeadlessDriver& driver, GameApp& app) {
             error = "\"phase\" must be \"began\", \"moved\" or \"ended\"";
             return false;
         }
-        if (!req.contains("x") || !req["x"].is_number() || !req.contains("y") ||
-            !req["y"].is_number()) {
-            error = "\"x\" and \"y\" must be numbers";
+        // Finite and on a scale of pixels: a float's infinity would reach the UI and the line.
+        auto coordinate = [&req](const char* field) {
+            return req.contains(field) && req[field].is_number() &&
+                   std::isfinite(req[field].get<double>()) &&
+                   std::abs(req[field].get<double>()) <= 1e6;
+        };
+        if (!coordinate("x") || !coordinate("y")) {
+            error = "\"x\" and \"y\" must be numbers from -1000000 to 1000000";
             return false;
         }
         engine::Input::InjectPointer(req["id"].get<int>(), p,

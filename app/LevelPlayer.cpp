@@ -55,21 +55,13 @@ bool LevelPlayer::Start(std::string& error) {
 }
 
 bool LevelPlayer::Load(const ShippedLevel& level, std::string& error) {
-    // A win waits for a tap before the game moves on, and that tap would otherwise be the
-    // first point of the next stroke.
-    if (StateNow() == GameState::WIN) {
-        if (!Send({{"cmd", "press"}, {"x", 540}, {"y", 1000}, {"space", "screen"}}, error) ||
-            !Send({{"cmd", "frames"}, {"n", 1}}, error) || !Send({{"cmd", "release"}}, error) ||
-            !Send({{"cmd", "until"}, {"state", "WAITDRAW"}, {"timeout", 30}}, error)) {
-            return false;
-        }
-    }
     GameController* game = GameController::instance();
     if (!game) {
         error = "the game scene is not running";
         return false;
     }
-    // A lost level sets itself up again; a jump in the middle of that would be refused.
+    // A jump closes a win's panels itself. A lost level sets itself up again; a jump in the middle
+    // of that would be refused.
     if (StateNow() == GameState::LOSE &&
         !Send({{"cmd", "until"}, {"state", "WAITDRAW"}, {"timeout", 30}}, error)) {
         return false;

@@ -277,12 +277,8 @@ TestAdOverlay::View TestAdOverlay::MakeView(const MediationViewState& state) {
     View view;
     RectTransform* root = RectTransform::Create(name, &viewsRoot_->transform());
     view.root = &root->gameObject();
-    // A view takes the presses on it, as a real one would; a tap on a mediation view clicks it.
+    // A view takes the presses on it, as a real one would.
     view.background = Plain(*view.root, Color::Clear(), true);
-    view.root->AddComponent<Button>()->onClick.AddListener(
-        [this, format = state.format, unit = state.unit] {
-            if (mediation_) mediation_->ClickView(format, unit);
-        });
 
     const Vec2 size = ViewSize(state.format, 0.0f);
     RectTransform* creative = Pinned("creative", root->transform(), {0.5f, 0.5f}, size);

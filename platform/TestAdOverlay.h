@@ -31,9 +31,8 @@ class LocalMediationService;
 // - the full-screen test advert on screen (interstitial, rewarded, app-open): a card with its
 //   format and placement, the seconds until it closes by itself and a close button that closes
 //   it early; while it is up it takes every press, so the game under it gets none, and a tap
-//   on the card clicks the advert (mediation adverts; a tap on a banner or MREC view clicks it
-//   too). A rewarded advert that earned its reward says so, and the card fades out with that
-//   news;
+//   on the card clicks the advert (mediation adverts). A rewarded advert that earned its
+//   reward says so, and the card fades out with that news;
 // - the banner and MREC views, at their anchors and sizes, in their background colour;
 // - the consent form while the consent stand-in shows one, answered by its two buttons.
 //

@@ -48,7 +48,7 @@ constexpr Vec2 kPreviewSize{980, 490};
 constexpr float kTabsCentre = 752;
 constexpr float kPagesTop = 836;
 constexpr Vec2 kPagesSize{1000, 700};
-constexpr float kActionsCentre = 100;  // from the sheet's bottom
+constexpr float kActionsCentre = 112;  // from the sheet's bottom
 
 // Item buttons are drawn at these sizes and scaled to their grid cell.
 constexpr Vec2 kSquareCard{230, 230};
@@ -141,8 +141,8 @@ ButtonShop* MakeCard(const std::string& name, Transform& page, Vec2 design, bool
         Picture(UiFactory::Stretched("CoverImage", root, {10, 10}, {10, 10})->gameObject(), "");
     card->CoverImage->gameObject().SetActive(false);
     if (withTrailCar) {
-        // A small car for the live trail to stream from.
-        PictureChild("trailCar", root, "car_0", {0.5f, 0.5f}, {120, 55}, {30, 20});
+        // A small car for the live trail to stream from: the car in use (the panel sets it).
+        PictureChild("trailCar", root, "", {0.5f, 0.5f}, {120, 55}, {30, 20});
     }
     card->ProdImage = PictureChild("ProdImage", root, "", {0.5f, 0.5f},
                                    {design.x - 30, design.y * 0.48f}, {0, design.y * 0.1f});

@@ -8,6 +8,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/GameController.h"
 #include "shop/ButtonShop.h"
+#include "shop/CarData.h"
 #include "shop/ShopController.h"
 #include "shop/ShopDatabase.h"
 #include "tools/Debug.h"
@@ -42,6 +43,13 @@ void SmokePanel::SetupIconButton() {
         const BackgroundData* plain = shop ? shop->getBackgroundData(0) : nullptr;
         const std::string picture = plain ? plain->backgroundSpriteUnder : std::string();
         none->SetPictures(picture);
+    }
+    // Each card's trail streams from the car the player drives.
+    const CarData* car = shop ? shop->getCarData(shop->currentCarID) : nullptr;
+    for (ButtonShop* button : buttons) {
+        engine::Transform* trailCar = button ? button->transform().Find("trailCar") : nullptr;
+        auto* picture = trailCar ? trailCar->gameObject().GetComponent<engine::UiImage>() : nullptr;
+        if (picture && car && !car->carImage.empty()) picture->SetSprite(car->carImage);
     }
     for (int i = 1; i < static_cast<int>(buttons.size()) && i < static_cast<int>(trails.size());
          ++i) {

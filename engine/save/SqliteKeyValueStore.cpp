@@ -202,6 +202,9 @@ OpenProblem CreateFresh(const std::string& path) {
         sqlite3_open_v2(made.c_str(), &db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK) rc = Execute(db, LayoutSql().c_str());
+    // Born in write-ahead mode, so that no copy opening it has to change the journal, which
+    // needs the file to itself and can fail against another copy's reads.
+    if (rc == SQLITE_OK) rc = Execute(db, "PRAGMA journal_mode = WAL");
     OpenProblem problem;
     if (rc != SQLITE_OK) {
         problem = {OpenFailure::Unavailable,

@@ -133,7 +133,7 @@ TEST_F(AdsMediationControllerTest, ASecondShowInterstitialReplacesTheFirstCallba
 }
 
 TEST_F(AdsMediationControllerTest, EveryRequestHearsExactlyOneOutcome) {
-    enum class Kind { Interstitial, Rewarded };
+    enum class Kind { Interstitial, Rewarded, RewardedInterstitial };
     struct Case {
         const char* name;
         Kind kind;
@@ -178,24 +178,135 @@ TEST_F(AdsMediationControllerTest, EveryRequestHearsExactlyOneOutcome) {
          Kind::Rewarded,
          [](FakeAdsMediation& a) { a.InvokeOnRewardedDisplayFailed(); },
          {"failed"}},
+        {"rewarded interstitial, reward then close",
+         Kind::RewardedInterstitial,
+         [](FakeAdsMediation& a) {
+             a.InvokeOnRewardedInterstitialSuccess();
+             a.InvokeOnRewardedInterstitialClosed();
+         },
+         {"finished:1"}},
+        {"rewarded interstitial, reward just after close",
+         Kind::RewardedInterstitial,
+         [](FakeAdsMediation& a) {
+             a.InvokeOnRewardedInterstitialClosed();
+             a.InvokeOnRewardedInterstitialSuccess();
+         },
+         {"finished:1"}},
+        {"rewarded interstitial closed without reward",
+         Kind::RewardedInterstitial,
+         [](FakeAdsMediation& a) { a.InvokeOnRewardedInterstitialClosed(); },
+         {"finished:0"}},
+        {"rewarded interstitial display failed",
+         Kind::RewardedInterstitial,
+         [](FakeAdsMediation& a) { a.InvokeOnRewardedInterstitialDisplayFailed(); },
+         {"failed"}},
+        {"rewarded interstitial reported twice",
+         Kind::RewardedInterstitial,
+         [](FakeAdsMediation& a) {
+             a.InvokeOnRewardedInterstitialClosed();
+             a.InvokeOnRewardedInterstitialClosed();
+         },
+         {"finished:0"}},
     };
     fake_->interstitialAvailable = true;
     fake_->rewardedAvailable = true;
+    fake_->rewardedInterstitialAvailable = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> heard;
         auto finished = [&](bool ok) { heard.push_back("finished:" + std::to_string(ok)); };
+        auto failed = [&] { heard.push_back("failed"); };
         if (c.kind == Kind::Interstitial) {
             controller_->ShowInterstitial("p", finished);
+        } else if (c.kind == Kind::Rewarded) {
+            controller_->ShowRewardedAds("p", failed, finished);
         } else {
-            controller_->ShowRewardedAds(
-                "p", [&] { heard.push_back("failed"); }, finished);
+            controller_->ShowRewardedInterstitial("p", failed, finished);
         }
         FromServiceThread([&] { c.raise(*fake_); });
         Frames(4);
         EXPECT_EQ(heard, c.expected);
         EXPECT_FALSE(AdsMediationController::IsFullscreenAdsShowing());
     }
+}
+
+TEST_F(AdsMediationControllerTest, RewardedInterstitialsLoadShowAndRetryThroughTheAdapter) {
+    engine::Application::SetReachabilityOverride(true);
+    controller_->InitRewardedInterstitialAds();
+    EXPECT_EQ(fake_->rewardedInterstitialInits, 1);
+    ASSERT_EQ(fake_->rewardedInterstitialLoads.size(), 1u);
+    controller_->LoadRewardedInterstitialAds();
+    EXPECT_EQ(fake_->rewardedInterstitialLoads.size(), 2u);
+    EXPECT_FALSE(controller_->IsRewardedInterstitialAvailable());
+    fake_->rewardedInterstitialAvailable = true;
+    EXPECT_TRUE(controller_->IsRewardedInterstitialAvailable());
+
+    // Failed loads come back after 2, 4, 8 s; a fill starts the count again.
+    std::vector<double> waits;
+    auto failAndWait = [&] {
+        FromServiceThread([this] { fake_->InvokeOnRewardedInterstitialLoadFailed(); });
+        const size_t before = fake_->rewardedInterstitialLoads.size();
+        for (int frame = 0; frame < 60 * 40 && fake_->rewardedInterstitialLoads.size() == before;
+             ++frame)
+            Frames(1);
+        ASSERT_EQ(fake_->rewardedInterstitialLoads.size(), before + 1);
+        waits.push_back(fake_->rewardedInterstitialLoads[before] -
+                        fake_->rewardedInterstitialLoads[before - 1]);
+    };
+    for (int i = 0; i < 3; ++i)
+        failAndWait();
+    FromServiceThread([this] { fake_->InvokeOnRewardedInterstitialLoaded(); });
+    failAndWait();
+    ASSERT_EQ(waits.size(), 4u);
+    EXPECT_NEAR(waits[0], 2, 0.05);
+    EXPECT_NEAR(waits[1], 4, 0.05);
+    EXPECT_NEAR(waits[2], 8, 0.05);
+    EXPECT_NEAR(waits[3], 2, 0.05);
+
+    // A show goes to the adapter with its placement and covers the screen until a frame after
+    // the close, which asks for the next advert; a failed display asks for none.
+    bool done = false;
+    controller_->ShowRewardedInterstitial(
+        "Bonus_Coin", [] {}, [&](bool) { done = true; });
+    EXPECT_EQ(fake_->calls.back(), "show_rewarded_inter:Bonus_Coin");
+    EXPECT_TRUE(AdsMediationController::IsFullscreenAdsShowing());
+    size_t loads = fake_->rewardedInterstitialLoads.size();
+    fake_->InvokeOnRewardedInterstitialClosed();
+    EXPECT_EQ(fake_->rewardedInterstitialLoads.size(), loads + 1);
+    EXPECT_TRUE(AdsMediationController::IsFullscreenAdsShowing());
+    EXPECT_FALSE(done);
+    Frames(1);
+    EXPECT_FALSE(AdsMediationController::IsFullscreenAdsShowing());
+    EXPECT_TRUE(done);
+    EXPECT_GT(AdsMediationController::LastFullscreenAdsShown(), 0);
+
+    bool failed = false;
+    controller_->ShowRewardedInterstitial(
+        "Bonus_Coin", [&] { failed = true; }, [](bool) {});
+    loads = fake_->rewardedInterstitialLoads.size();
+    fake_->InvokeOnRewardedInterstitialDisplayFailed();
+    EXPECT_TRUE(failed);
+    EXPECT_FALSE(AdsMediationController::IsFullscreenAdsShowing());
+    EXPECT_EQ(fake_->rewardedInterstitialLoads.size(), loads);
+}
+
+// Unlike the rewarded close, the rewarded interstitial's close leaves the reward flag; the next
+// show request clears it, so a reward is never carried over into another advert.
+TEST_F(AdsMediationControllerTest, ARewardedInterstitialsRewardCountsForItsOwnShowOnly) {
+    fake_->rewardedInterstitialAvailable = true;
+    std::vector<bool> heard;
+    auto show = [&] {
+        controller_->ShowRewardedInterstitial(
+            "p", [] {}, [&](bool rewarded) { heard.push_back(rewarded); });
+    };
+    show();
+    fake_->InvokeOnRewardedInterstitialSuccess();
+    fake_->InvokeOnRewardedInterstitialClosed();
+    Frames(2);
+    show();
+    fake_->InvokeOnRewardedInterstitialClosed();
+    Frames(2);
+    EXPECT_EQ(heard, (std::vector<bool>{true, false}));
 }
 
 TEST_F(AdsMediationControllerTest, TheRewardedFlagDropsOneFrameAfterTheClose) {

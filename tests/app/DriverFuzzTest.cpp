@@ -53,6 +53,16 @@ std::vector<json> Seeds(const std::string& dir) {
         {{"cmd", "query"}, {"what", "log"}},
         {{"cmd", "query"}, {"what", "object"}, {"name", "levelText"}},
         {{"cmd", "query"}, {"what", "level_bounds"}},
+        {{"cmd", "touch"}, {"id", 1}, {"phase", "began"}, {"x", 540}, {"y", 960}},
+        {{"cmd", "touch"}, {"id", 1}, {"phase", "ended"}, {"x", 540}, {"y", 960}},
+        {{"cmd", "kit_condition"}, {"id", 0}},
+        {{"cmd", "kit_banner"}, {"action", "expand"}},
+        {{"cmd", "kit_permission"}, {"answer", "denied"}},
+        {{"cmd", "ads_click"}, {"format", "banner"}, {"unit", "u"}},
+        {{"cmd", "start_update"}},
+        {{"cmd", "store"}, {"config", {{"review_info_fails", true}}}},
+        {{"cmd", "query"}, {"what", "kit"}},
+        {{"cmd", "query"}, {"what", "loading"}},
         {{"cmd", "screenshot"}, {"path", dir + "/fuzz.png"}},
     };
 }

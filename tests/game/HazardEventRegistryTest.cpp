@@ -100,15 +100,24 @@ TEST_F(HazardEventRegistryTest, TargetWithoutThePieceOrWithoutATargetIsOneErrorE
     EXPECT_EQ(button->onPressPush.Count(), 0u);
 }
 
+// A spike that fell and was removed leaves its button's call behind: the call then does
+// nothing at all, while the same list still drops the spike that is there.
 TEST_F(HazardEventRegistryTest, BoundCallOutlivesItsTargetHarmlessly) {
-    GameObject* spike = GameObject::Create("spike");
-    spike->AddComponent<CellingSpike>();
+    GameObject* gone = GameObject::Create("gone");
+    gone->AddComponent<CellingSpike>();
+    GameObject* kept = GameObject::Create("kept");
+    auto* keptSpike = kept->AddComponent<CellingSpike>();
     engine::Event<> list;
-    ASSERT_TRUE(LevelEventRegistry::Bind("DropSpikes", *spike, list));
-    GameObject::Destroy(spike);
+    ASSERT_TRUE(LevelEventRegistry::Bind("DropSpikes", *gone, list));
+    ASSERT_TRUE(LevelEventRegistry::Bind("DropSpikes", *kept, list));
+    GameObject::Destroy(gone);
     Frames(1);
+    ASSERT_EQ(GameObject::FindIncludingInactive("gone"), nullptr);
+    engine::Log::ClearHistory();
     list.Invoke();
-    SUCCEED();
+    EXPECT_TRUE(keptSpike->isDropped);
+    EXPECT_EQ(list.Count(), 2u);
+    EXPECT_TRUE(engine::Log::History().empty());
 }
 
 }  // namespace

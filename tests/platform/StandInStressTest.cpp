@@ -341,25 +341,34 @@ TEST_F(StandInStressTest, AdNetworkAnswersEveryAppOpenLoadAndShowExactlyOnce) {
         if (outcome.watchSeconds > kLongestDelay) outcome.watchSeconds = 0;
     }
 
+    auto load = [&](int t, int i) {
+        service.LoadAppOpenAd(
+            UnitName(t, i), {},
+            i % 2 ? platform::ScreenOrientation::Landscape : platform::ScreenOrientation::Portrait,
+            [&, unit = UnitName(t, i)](std::shared_ptr<IAppOpenAd> ad,
+                                       std::optional<AdError> error) {
+                std::lock_guard lock(mutex);
+                ++loadAnswers[unit];
+                if ((ad != nullptr) == error.has_value()) ++malformedAnswers;
+                if (error && error->code != AdError::kNoFill &&
+                    error->code != AdError::kNetworkError) {
+                    ++malformedAnswers;
+                }
+                if (ad) {
+                    ++loadedAds;
+                    toShow.push_back(std::move(ad));
+                }
+            });
+    };
+    // Shows, from this thread, what loaded and nobody showed yet.
+    auto showLeftovers = [&] {
+        for (int i = 0; auto ad = take(); ++i)
+            show(ad, i % 3 == 0);
+    };
+
     RunConcurrently(
         [&](int t, int i) {
-            service.LoadAppOpenAd(UnitName(t, i), {},
-                                  i % 2 ? platform::ScreenOrientation::Landscape
-                                        : platform::ScreenOrientation::Portrait,
-                                  [&, unit = UnitName(t, i)](std::shared_ptr<IAppOpenAd> ad,
-                                                             std::optional<AdError> error) {
-                                      std::lock_guard lock(mutex);
-                                      ++loadAnswers[unit];
-                                      if ((ad != nullptr) == error.has_value()) ++malformedAnswers;
-                                      if (error && error->code != AdError::kNoFill &&
-                                          error->code != AdError::kNetworkError) {
-                                          ++malformedAnswers;
-                                      }
-                                      if (ad) {
-                                          ++loadedAds;
-                                          toShow.push_back(std::move(ad));
-                                      }
-                                  });
+            load(t, i);
             // Adverts loaded for anyone's request are shown from these threads.
             if (auto ad = take()) show(ad, i % 3 == 0);
         },
@@ -372,14 +381,35 @@ TEST_F(StandInStressTest, AdNetworkAnswersEveryAppOpenLoadAndShowExactlyOnce) {
         });
     ASSERT_TRUE(Settle(service.thread()));
     // What loaded after the requesters finished is shown from here.
-    for (int i = 0; auto ad = take(); ++i)
-        show(ad, i % 3 == 0);
+    showLeftovers();
     ASSERT_TRUE(Settle(service.thread()));
+
+    // Which answers the changing outcomes gave above is up to the interleaving. Each outcome in
+    // turn is now held still while every thread asks at once, so that loads that fill, loads
+    // that fail, shows that close and shows that fail are all surely among those counted.
+    const int rounds = kRounds + static_cast<int>(outcomes.size());
+    engine::Application::SetReachabilityOverride(true);
+    for (int round = kRounds; round < rounds; ++round) {
+        service.SetAppOpenOutcome(outcomes[static_cast<size_t>(round - kRounds)]);
+        std::latch start(kThreads);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                start.arrive_and_wait();
+                load(t, round);
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        ASSERT_TRUE(Settle(service.thread()));
+        showLeftovers();
+        ASSERT_TRUE(Settle(service.thread()));
+    }
 
     std::lock_guard lock(mutex);
     EXPECT_EQ(malformedAnswers, 0);
     for (int t = 0; t < kThreads; ++t) {
-        for (int i = 0; i < kRounds; ++i)
+        for (int i = 0; i < rounds; ++i)
             EXPECT_EQ(loadAnswers[UnitName(t, i)], 1) << UnitName(t, i);
     }
     std::map<std::string, int> dismissedPerAd;
@@ -402,7 +432,7 @@ TEST_F(StandInStressTest, AdNetworkAnswersEveryAppOpenLoadAndShowExactlyOnce) {
     for (const auto& [unit, n] : dismissedPerAd)
         EXPECT_LE(n, 1) << unit;
     EXPECT_GT(loadedAds, 0);
-    EXPECT_LT(loadedAds, kThreads * kRounds);  // some loads failed
+    EXPECT_LT(loadedAds, kThreads * rounds);  // some loads failed
     EXPECT_GT(dismissed, 0);
     EXPECT_GT(failed, 0);
 
@@ -412,7 +442,7 @@ TEST_F(StandInStressTest, AdNetworkAnswersEveryAppOpenLoadAndShowExactlyOnce) {
         loadRequests += record.op == "load";
         showRequests += record.op == "show";
     }
-    EXPECT_EQ(loadRequests, kThreads * kRounds);
+    EXPECT_EQ(loadRequests, kThreads * rounds);
     EXPECT_EQ(showRequests, static_cast<int>(shows.size()));
 }
 

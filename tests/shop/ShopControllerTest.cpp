@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "ads/AdsMediationController.h"
+#include "ads/impl/AdsController.h"
 #include "data/SaveKeys.h"
+#include "endgame/ConfirmPopupController.h"
 #include "endgame/RewardType.h"
 #include "engine/audio/AudioManager.h"
 #include "engine/audio/SoundSynth.h"
@@ -458,6 +460,43 @@ TEST_F(ShopPlacementsTest, EveryAdvertButtonNamesItsPlacement) {
     fake_->rewardedAvailable = false;
     EXPECT_EQ(Shown([&] { shop_->OnWatchAdsAddCoin(); }), "");
     EXPECT_TRUE(game_->noAdsAvailableText->gameObject().activeSelf());
+}
+
+TEST_F(ShopPlacementsTest, TabsAndLeavingAskForTheirInterstitials) {
+    ServeLevels({{1, Shipped(1)}, {2, Shipped(2)}});
+    Load(2);  // level 1 shows no interstitials
+    fake_->interstitialAvailable = true;
+    shop_->ShowShop();
+    auto interstitial = [&](const std::function<void()>& tap) {
+        // Due every time: the pacing between interstitials is not what is tested here.
+        shop_->adsController->lastShown = AdsController::kNeverShown;
+        fake_->calls.clear();
+        tap();
+        Frames(2);
+        std::string shown = fake_->calls.empty() ? "" : fake_->calls.back();
+        fake_->InvokeOnInterstitialClosed();
+        Frames(2);
+        return shown;
+    };
+    struct Tab {
+        ButtonChangeState* button;
+        const char* placement;
+        State state;
+    };
+    for (const Tab& tab :
+         {Tab{shop_->btnShopSmoke, "show_inter:Shop_Smoke", State::SMOKE},
+          Tab{shop_->btnShopBackground, "show_inter:Shop_Background", State::BACKGROUND},
+          Tab{shop_->btnShopCar, "show_inter:Shop_Car", State::CAR}}) {
+        EXPECT_EQ(interstitial([&] { tab.button->button->onClick.Invoke(); }), tab.placement);
+        EXPECT_EQ(shop_->shopState(), tab.state) << tab.placement;
+    }
+    shop_->closeShopPanelButton->onClick.Invoke();
+    ASSERT_TRUE(game_->confirmPopupController->confirmPanelGO->activeSelf());
+    EXPECT_EQ(interstitial([&] { game_->confirmPopupController->confirmButton->onClick.Invoke(); }),
+              "show_inter:Shop_Back_Maingame");
+    EXPECT_FALSE(shop_->shopPanel->activeSelf());
+    Frames(5);
+    EXPECT_EQ(game_->state(), GameState::WAITDRAW);
 }
 
 }  // namespace

@@ -18,9 +18,12 @@ class FakeAdsMediation : public BaseAdsMediation {
 public:
     bool interstitialAvailable = false;
     bool rewardedAvailable = false;
+    bool rewardedInterstitialAvailable = false;
     std::vector<std::string> calls;
     std::vector<double> interstitialLoads;
     std::vector<double> rewardedLoads;
+    std::vector<double> rewardedInterstitialLoads;
+    int rewardedInterstitialInits = 0;
 
     // Makes the mediation controller use a fresh fake from now on; `installed` is pointed at
     // each one made. Undo with AdsMediationController::SetAdapterFactory(nullptr).
@@ -34,7 +37,7 @@ public:
 
     bool IsInterstitialAvailable() const override { return interstitialAvailable; }
     bool IsRewardedAdsAvailable() const override { return rewardedAvailable; }
-    bool IsRewardedInterstitialAvailable() const override { return false; }
+    bool IsRewardedInterstitialAvailable() const override { return rewardedInterstitialAvailable; }
     std::string AdPlatform() const override { return "fake"; }
     void Init() override {}
     void InitInterstitial() override {}
@@ -54,9 +57,11 @@ public:
     }
     void HideBanner() override { calls.push_back("hide_banner"); }
     void DestroyBanner() override {}
-    void InitRewardedInterstitialAds() override {}
-    void LoadRewardedInterstitial() override {}
-    void ShowRewardedInterstitial(const std::string&) override {}
+    void InitRewardedInterstitialAds() override { ++rewardedInterstitialInits; }
+    void LoadRewardedInterstitial() override { rewardedInterstitialLoads.push_back(Now()); }
+    void ShowRewardedInterstitial(const std::string& placement) override {
+        calls.push_back("show_rewarded_inter:" + placement);
+    }
     void ShowMrec(BannerPosition position) override {
         calls.push_back("mrec:" + std::to_string(static_cast<int>(position)));
     }

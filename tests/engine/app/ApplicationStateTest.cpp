@@ -1,5 +1,8 @@
 #include "engine/app/ApplicationState.h"
 
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -116,9 +119,22 @@ TEST(ApplicationStateTest, FacadeWithoutAnInstalledStateIsHeadless) {
     EXPECT_TRUE(engine::Application::state().headless());
     EXPECT_EQ(engine::Application::identifier(), "com.plumora.game");
     EXPECT_EQ(engine::Application::version(), PLUMORA_VERSION);
-    // The real interface probe runs (its answer depends on the host).
-    engine::NetworkReachability r = engine::Application::internetReachability();
-    EXPECT_NE(r, NetworkReachability::ReachableViaCarrierDataNetwork) << "no modem on desktops";
+    // The real interface probe runs: the answer is what the host's interfaces say, read here
+    // independently (a usable interface is up, running, not the loopback, with an address).
+    bool hostUp = false;
+    ifaddrs* interfaces = nullptr;
+    ASSERT_EQ(getifaddrs(&interfaces), 0);
+    for (ifaddrs* i = interfaces; i; i = i->ifa_next) {
+        const bool usable = (i->ifa_flags & IFF_UP) && (i->ifa_flags & IFF_RUNNING) &&
+                            !(i->ifa_flags & IFF_LOOPBACK);
+        const bool addressed = i->ifa_addr && (i->ifa_addr->sa_family == AF_INET ||
+                                               i->ifa_addr->sa_family == AF_INET6);
+        hostUp = hostUp || (usable && addressed);
+    }
+    freeifaddrs(interfaces);
+    EXPECT_EQ(engine::Application::internetReachability(),
+              hostUp ? NetworkReachability::ReachableViaLocalAreaNetwork
+                     : NetworkReachability::NotReachable);
     engine::Application::Install(previous);
 }
 
