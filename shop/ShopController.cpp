@@ -377,23 +377,24 @@ float ShopController::getRandomItem(int max) const {
 
 void ShopController::OnWatchAdsAddCoin() {
     PlaySound("ButtonClick");
-    GameController* game = GameController::instance();
+    ShowRewarded("Add_Coin", &ShopController::OnSuccessAddCoin, &ShopController::OnFailedAddCoin);
+}
+
+void ShopController::ShowRewarded(const char* placement, void (ShopController::*earned)(),
+                                  void (ShopController::*failed)()) {
     if (!AdsMediationController::Instance().IsRewardedAvailable() || !adsController) {
-        if (game) game->OnNoAdsAvailable();
+        if (GameController* game = GameController::instance()) game->OnNoAdsAvailable();
         return;
     }
+    // Each outcome reaches this controller only while it lives.
     engine::Ref<ShopController> self(this);
-    adsController->ShowRewardedAds(
-        "Add_Coin",
-        [self] {
-            if (self) self->OnSuccessAddCoin();
-        },
-        [self] {
-            if (self) self->OnFailedAddCoin();
-        },
-        [self] {
-            if (self) self->OnFailWatchReward();
-        });
+    auto on = [self](void (ShopController::*outcome)()) {
+        return [self, outcome] {
+            if (ShopController* shop = self.get()) (shop->*outcome)();
+        };
+    };
+    adsController->ShowRewardedAds(placement, on(earned), on(failed),
+                                   on(&ShopController::OnFailWatchReward));
 }
 
 void ShopController::OnSuccessAddCoin() {
@@ -426,23 +427,8 @@ engine::Routine ShopController::IncreaseCoin(int value) {
 
 void ShopController::OnWathAdsTryBackground() {
     PlaySound("ButtonClick");
-    GameController* game = GameController::instance();
-    if (!AdsMediationController::Instance().IsRewardedAvailable() || !adsController) {
-        if (game) game->OnNoAdsAvailable();
-        return;
-    }
-    engine::Ref<ShopController> self(this);
-    adsController->ShowRewardedAds(
-        "Try_Background",
-        [self] {
-            if (self) self->OnSuccessTryBackground();
-        },
-        [self] {
-            if (self) self->OnFailedTryBackground();
-        },
-        [] {
-            if (GameController* g = GameController::instance()) g->OnFailedAdsText();
-        });
+    ShowRewarded("Try_Background", &ShopController::OnSuccessTryBackground,
+                 &ShopController::OnFailedTryBackground);
 }
 
 void ShopController::OnSuccessTryBackground() {

@@ -145,6 +145,10 @@ protected:
     void Start() override;
 
 private:
+    // A rewarded advert for `placement` when one is available, else the no-advert notice; an
+    // advert shown but not earned gives the failed-advert notice.
+    void ShowRewarded(const char* placement, void (ShopController::*earned)(),
+                      void (ShopController::*failed)());
     ShopItemPanel* OpenPanel() const;
     void RefreshPanel(ShopItemPanel* panel);
     void ShowCoins(int balance);
