@@ -1,5 +1,6 @@
 """Building blocks for level prefabs: the JSON object trees that engine::DataPrefab reads."""
 import json
+import math
 import os
 
 ASSETS = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
@@ -212,3 +213,37 @@ def _rounded(value):
 def write(path, tree):
     with open(path, "w") as f:
         f.write(dumps(_rounded(tree)) + "\n")
+
+
+# Every shipped level by key ("level-N", "bonus-B"), the stroke that wins it (points, seconds of
+# drawing), the solutions that are no road, and the tempting lines that must lose. make_levels.py
+# and the modules it imports fill them with the @L decorator and update().
+LEVELS = {}
+SOLUTIONS = {}
+ROUGH = {}
+WRONG_LINES = {}
+
+
+def L(key):
+    def deco(f):
+        LEVELS[key] = f
+        return f
+    return deco
+
+
+def bump(x0, x1, y0, y1, height, n=16):
+    """A smooth stroke from (x0, y0) to (x1, y1) raised by a cosine hump of `height` in the
+    middle (a dip when negative): the kind of line a car can follow without leaving it."""
+    points = []
+    for i in range(n + 1):
+        t = i / n
+        points.append([round(x0 + (x1 - x0) * t, 2),
+                       round(y0 + (y1 - y0) * t + height * (0.5 - 0.5 * math.cos(2 * math.pi * t)),
+                             2)])
+    return points
+
+
+def raised(points, dy):
+    """The stroke drawn `dy` higher: a line drawn a little above where it comes to rest falls
+    onto it, and a hand that strays lower still draws it whole."""
+    return [[x, round(y + dy, 2)] for x, y in points]

@@ -24,14 +24,6 @@ from level_kit import *
 
 ROOT = os.path.normpath(os.path.join(ASSETS, ".."))
 
-LEVELS = {}
-
-def L(key):
-    def deco(f):
-        LEVELS[key] = f
-        return f
-    return deco
-
 SOLUTION_DIR = os.path.join(ROOT, "tests", "levels", "solutions")
 R = -2.0  # the road of the first levels
 
@@ -416,26 +408,8 @@ def level20():
         kill_floor(),
     ], [("Spawn", "Goal")], custom_text="Everything at once!")
 
-def bump(x0, x1, y0, y1, height, n=16):
-    """A smooth stroke from (x0, y0) to (x1, y1) raised by a cosine hump of `height` in the
-    middle (a dip when negative): the kind of line a car can follow without leaving it."""
-    points = []
-    for i in range(n + 1):
-        t = i / n
-        points.append([round(x0 + (x1 - x0) * t, 2),
-                       round(y0 + (y1 - y0) * t + height * (0.5 - 0.5 * math.cos(2 * math.pi * t)),
-                             2)])
-    return points
-
-
-def raised(points, dy):
-    """The stroke drawn `dy` higher: a line drawn a little above where it comes to rest falls
-    onto it, and a hand that strays lower still draws it whole."""
-    return [[x, round(y + dy, 2)] for x, y in points]
-
-
 # The stroke that wins each level, found by playing it; the level test replays them.
-SOLUTIONS = {
+SOLUTIONS.update({
     "level-1": (raised([[-2.8, -1.88], [2.8, -1.88]], 0.15), 0.5),
     "level-2": ([[-2.8, -2.42], [-1.5, -1.95], [1.4, -0.92], [2.6, -0.9]], 0.5),
     "level-3": (raised([[-5.2, -1.35], [5.2, -1.35]], 0.15), 1.0),
@@ -461,16 +435,16 @@ SOLUTIONS = {
     "bonus-2": (raised([[-3.4, -2.88], [3.8, -2.88]], 0.15), 0.6),
     "level-19": ([[-1.6, -1.6], [-0.8, -1.6]], 0.3),
     "level-20": ([[-3.4, -2.8], [2.6, -2.8], [3.2, 0.4]], 0.6),
-}
+})
 
 # Solutions the car does not drive along as a road (a weight dropped on a button that the car
 # then bumps over), with why; the level test does not hold them to keeping both wheels down.
-ROUGH = {
+ROUGH.update({
     "level-19": "the line is a weight on the button; the car bumps over it",
-}
+})
 
 # Lines a player might try first that must not win, one or two a level; the test plays them too.
-WRONG_LINES = {
+WRONG_LINES.update({
     "level-1": [("a bridge too short to reach both sides", [[-1.2, -1.8], [1.0, -1.8]], 0.3)],
     "level-2": [("a flat bridge to the foot of the ledge", [[-2.6, -2.3], [1.4, -2.3]], 0.4)],
     "level-3": [("a roof on one pillar only", [[-5.2, -1.35], [0.0, -1.35]], 0.5)],
@@ -504,7 +478,12 @@ WRONG_LINES = {
                  ("a lid over the barrel's beam", [[0.4, -0.2], [2.8, -0.2]], 0.3)],
     "level-20": [("level 13's bridge and post", [[-3.4, -2.8], [2.6, -2.8], [2.6, -1.8]], 0.5),
                  ("level 14's shield, too low", [[-3.4, -2.8], [2.6, -2.8], [3.5, 0.0]], 0.5)],
-}
+})
+
+# Later levels live in a module per ten levels; importing one registers its levels.
+import levels_21_30  # noqa: E402,F401
+import levels_31_40  # noqa: E402,F401
+
 
 def main(keys):
     out = os.path.join(ASSETS, "prefabs", "levels")
