@@ -71,13 +71,16 @@ def level3():
 
 @L("level-4")
 def level4():
-    """The car presses a button that drops spikes through a hole in the tunnel roof: a lid."""
+    """The car presses a button that drops spikes through a hole in the tunnel roof: a lid. Two
+    kerbs frame the hole, so the lid must be drawn to fit between them."""
     r = -4.0
     return level("Level 4", [
         group("Ground", [ground("road", -6.5, 13, r, "grass", left_cap=False, right_cap=False,
                                notches=[(-2.1, 1.0, 0.3)])]),
         block("CeilingLeft", [-3.7, r + 3.5], [5.6, 1.0]),
         block("CeilingRight", [4.1, r + 3.5], [4.8, 1.0]),
+        block("KerbLeft", [-1.55, r + 4.25], [0.4, 0.5]),
+        block("KerbRight", [2.35, r + 4.25], [0.4, 0.5]),
         block("Beam", [0.4, r + 7.6], [3.0, 0.6]),
         piece("spike_row", "Spikes", [0.4, r + 6.85],
               fields={":CellingSpike": {"isDropOnTrigger": True}}),
@@ -424,7 +427,7 @@ SOLUTIONS.update({
     "level-1": (raised([[-2.8, -1.88], [2.8, -1.88]], 0.15), 0.5),
     "level-2": ([[-2.8, -2.42], [-1.5, -1.95], [1.4, -0.92], [2.6, -0.9]], 0.5),
     "level-3": (raised([[-5.2, -1.35], [5.2, -1.35]], 0.15), 1.0),
-    "level-4": ([[-1.6, 0.25], [2.4, 0.25]], 0.4),
+    "level-4": ([[-1.15, 0.3], [1.95, 0.3]], 0.4),
     "level-5": ([[-3.65, -2.2], [-3.65, -3.85]], 0.4),
     "level-6": (raised(bump(-3.0, 3.4, -3.86, -3.86, 1.1), 0.15), 0.6),
     "level-7": ([[-3.4, -1.8], [-2.98, -1.85], [-2.55, -1.98], [-2.17, -2.13], [-1.79, -2.28],
@@ -459,7 +462,8 @@ WRONG_LINES.update({
     "level-1": [("a bridge too short to reach both sides", [[-1.2, -1.8], [1.0, -1.8]], 0.3)],
     "level-2": [("a flat bridge to the foot of the ledge", [[-2.6, -2.3], [1.4, -2.3]], 0.4)],
     "level-3": [("a roof on one pillar only", [[-5.2, -1.35], [0.0, -1.35]], 0.5)],
-    "level-4": [("a line in the hole, not over it", [[-0.5, -0.6], [1.5, -0.6]], 0.3)],
+    "level-4": [("a line in the hole, not over it", [[-0.5, -0.6], [1.5, -0.6]], 0.3),
+                ("a lid too short to reach across", [[-1.15, 0.3], [1.2, 0.3]], 0.3)],
     "level-5": [("a line in front of the car", [[0.0, -3.8], [1.0, -3.8]], 0.3),
                 ("a wall on the roof over the cannon", [[-4.25, -1.6], [-4.25, -3.85]], 0.3),
                 ("a wall down from the roof's end", [[-3.9, -2.2], [-3.9, -3.85]], 0.3)],
