@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "analytics/FirebaseManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "platform/InstalledService.h"
@@ -79,6 +80,7 @@ void ConsentGate::OnConsentInfoUpdated() {
             } else {
                 gate.OnConsentFormDone();
             }
+            gate.ReportConsentToAnalytics();
             gate.FinishConsent();
         }));
 }
@@ -88,6 +90,17 @@ void ConsentGate::OnConsentFormDone() {
     if (auto* dispatcher = ZarvoFoundation::ZarvoMainThreadDispatcher::Instance()) {
         dispatcher->Enqueue([] { ZarvoData::SetPopupConsentShowed(true); });
     }
+}
+
+void ConsentGate::ReportConsentToAnalytics() {
+    platform::IConsentService* consent =
+        platform::InstalledService<platform::IConsentService>::Get();
+    if (!consent) return;
+    // Without an answer the service keeps what it was told on an earlier start.
+    const platform::DataUseConsent choice = consent->GetDataUseConsent();
+    if (choice == platform::DataUseConsent::Unknown) return;
+    FirebaseManager::Instance().SetConsent(
+        platform::AnalyticsConsent::All(choice == platform::DataUseConsent::Granted));
 }
 
 void ConsentGate::FinishConsent() {
