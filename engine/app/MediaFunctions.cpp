@@ -96,6 +96,7 @@ PLUMORA_FORWARD(Sdl2, void, SDL_DestroyTexture, (SDL_Texture * texture), (textur
 PLUMORA_FORWARD(Sdl2, void, SDL_DestroyWindow, (SDL_Window * window), (window))
 PLUMORA_FORWARD(Sdl2, void, SDL_FreeAudioStream, (SDL_AudioStream * stream), (stream))
 PLUMORA_FORWARD(Sdl2, void, SDL_FreeSurface, (SDL_Surface * surface), (surface))
+PLUMORA_FORWARD(Sdl2, void*, SDL_GL_GetProcAddress, (const char* proc), (proc))
 PLUMORA_FORWARD(Sdl2, const char*, SDL_GetError, (), ())
 PLUMORA_FORWARD(Sdl2, SDL_Keycode, SDL_GetKeyFromName, (const char* name), (name))
 PLUMORA_FORWARD(Sdl2, const char*, SDL_GetKeyName, (SDL_Keycode key), (key))
@@ -105,9 +106,11 @@ PLUMORA_FORWARD(Sdl2, int, SDL_GetRendererOutputSize, (SDL_Renderer * renderer, 
                 (renderer, w, h))
 PLUMORA_FORWARD(Sdl2, SDL_Scancode, SDL_GetScancodeFromKey, (SDL_Keycode key), (key))
 PLUMORA_FORWARD(Sdl2, Uint32, SDL_GetWindowFlags, (SDL_Window * window), (window))
+PLUMORA_FORWARD(Sdl2, SDL_Window*, SDL_GetWindowFromID, (Uint32 id), (id))
 PLUMORA_FORWARD(Sdl2, Uint32, SDL_GetWindowID, (SDL_Window * window), (window))
 PLUMORA_FORWARD(Sdl2, void, SDL_GetWindowSize, (SDL_Window * window, int* w, int* h),
                 (window, w, h))
+PLUMORA_FORWARD(Sdl2, SDL_Surface*, SDL_GetWindowSurface, (SDL_Window * window), (window))
 PLUMORA_FORWARD(Sdl2, int, SDL_InitSubSystem, (Uint32 flags), (flags))
 PLUMORA_FORWARD(Sdl2, SDL_bool, SDL_IntersectRect,
                 (const SDL_Rect* A, const SDL_Rect* B, SDL_Rect* result), (A, B, result))
@@ -155,10 +158,15 @@ PLUMORA_FORWARD(Sdl2, int, SDL_SetTextureScaleMode,
                 (SDL_Texture * texture, SDL_ScaleMode scaleMode), (texture, scaleMode))
 PLUMORA_FORWARD(Sdl2, int, SDL_SetWindowFullscreen, (SDL_Window * window, Uint32 flags),
                 (window, flags))
+PLUMORA_FORWARD(Sdl2, void, SDL_SetWindowSize, (SDL_Window * window, int w, int h), (window, w, h))
 PLUMORA_FORWARD(Sdl2, void, SDL_UnlockSurface, (SDL_Surface * surface), (surface))
 PLUMORA_FORWARD(Sdl2, int, SDL_UpdateTexture,
                 (SDL_Texture * texture, const SDL_Rect* rect, const void* pixels, int pitch),
                 (texture, rect, pixels, pitch))
+PLUMORA_FORWARD(Sdl2, int, SDL_UpdateWindowSurface, (SDL_Window * window), (window))
+PLUMORA_FORWARD(Sdl2, int, SDL_UpdateWindowSurfaceRects,
+                (SDL_Window * window, const SDL_Rect* rects, int numrects),
+                (window, rects, numrects))
 
 // SDL_ttf: text (libSDL2_ttf-2.0.so.0)
 PLUMORA_FORWARD(Sdl2Ttf, void, TTF_CloseFont, (TTF_Font * font), (font))
@@ -194,6 +202,7 @@ PLUMORA_FORWARD(Sdl2Mixer, int, Mix_Playing, (int channel), (channel))
 PLUMORA_FORWARD(Sdl2Mixer, int, Mix_QuerySpec, (int* frequency, Uint16* format, int* channels),
                 (frequency, format, channels))
 PLUMORA_FORWARD(Sdl2Mixer, Mix_Chunk*, Mix_QuickLoad_RAW, (Uint8 * mem, Uint32 len), (mem, len))
+PLUMORA_FORWARD(Sdl2Mixer, int, Mix_Volume, (int channel, int volume), (channel, volume))
 
 // SDL_image: PNG files (libSDL2_image-2.0.so.0)
 PLUMORA_FORWARD(Sdl2Image, int, IMG_Init, (int flags), (flags))
