@@ -278,6 +278,8 @@ struct PhysicsWorld2D::Impl {
     std::vector<RawContact> raw;  // filled by the collector, emptied after each step
     std::unique_ptr<b2World> world;
     bool used = false;  // a body has been made since the world was new
+    int64_t steps = 0;  // over every world this one has been renewed as
+    double stepSeconds = 0.0;
     ContactCollector collector;
     LayerFilter filter;
     b2Body* ground = nullptr;  // what joints without a connected body hold to
@@ -382,6 +384,14 @@ int PhysicsWorld2D::contactCount() const {
     return static_cast<int>(impl_->contacts.size());
 }
 
+int64_t PhysicsWorld2D::stepCount() const {
+    return impl_->steps;
+}
+
+double PhysicsWorld2D::stepSeconds() const {
+    return impl_->stepSeconds;
+}
+
 b2World& PhysicsWorld2D::world() {
     return *impl_->world;
 }
@@ -392,6 +402,8 @@ void PhysicsWorld2D::FixedStep(float dt) {
     SyncTransforms();
     m.BeginMoves(dt);
     m.world->Step(dt, kVelocityIterations, kPositionIterations);
+    ++m.steps;
+    m.stepSeconds += m.world->GetProfile().step * 1e-3;
     m.EndMoves();
     m.WriteBack();
     std::vector<Message> messages = m.CollectMessages();
