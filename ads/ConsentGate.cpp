@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "analytics/FirebaseManager.h"
 #include "engine/core/Log.h"
 #include "platform/InstalledService.h"
 #include "platform/consent/IConsentService.h"
@@ -70,6 +71,7 @@ void ConsentGate::OnConsentInfoUpdated() {
             } else {
                 gate.OnConsentFormDone();
             }
+            gate.ReportConsentToAnalytics();
             gate.FinishConsent();
         }));
 }
@@ -78,6 +80,17 @@ void ConsentGate::OnConsentFormDone() {
     // Stored in a later frame, after the continuation has already run.
     ZarvoFoundation::ZarvoMainThreadDispatcher::Instance()->Enqueue(
         [] { ZarvoData::SetPopupConsentShowed(true); });
+}
+
+void ConsentGate::ReportConsentToAnalytics() {
+    platform::IConsentService* consent =
+        platform::InstalledService<platform::IConsentService>::Get();
+    if (!consent) return;
+    // Without an answer the service keeps what it was told on an earlier start.
+    const platform::DataUseConsent choice = consent->GetDataUseConsent();
+    if (choice == platform::DataUseConsent::Unknown) return;
+    FirebaseManager::Instance().SetConsent(
+        platform::AnalyticsConsent::All(choice == platform::DataUseConsent::Granted));
 }
 
 void ConsentGate::FinishConsent() {

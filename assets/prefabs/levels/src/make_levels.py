@@ -89,14 +89,18 @@ def level4():
 
 @L("level-5")
 def level5():
-    """A cannon fires at the car's back when play starts: a wall behind it."""
+    """A cannon fires at the car's back when play starts: a wall behind it. The cannon sits
+    under a brick roof that reaches nearly to the car, so the wall has a narrow slot to stand in:
+    a wall drawn onto the roof or at the muzzle stops nothing."""
     r = -4.0
+    edge = -3.85  # the roof's end, a little past the muzzle
     return level("Level 5", [
         group("Ground", [ground("road", -6.5, 13, r, "desert", left_cap=False, right_cap=False)]),
         piece("cannon", "Cannon", [-4.7, r],
               fields={"cannon_body:CanonBarrel": {"isAutoFireAfterDraw": True}},
               nodes={"cannon_body": {"rotation": -90}}),
-        spawn("Spawn", [-2.4, r]),
+        block("Bunker", [(edge - 5.5) / 2, r + 1.3], [edge + 5.5, 0.4]),
+        spawn("Spawn", [-2.5, r]),
         goal("Goal", [3.2, r]),
         kill_floor(),
     ], [("Spawn", "Goal")], custom_text="Watch your back!")
@@ -414,7 +418,7 @@ SOLUTIONS.update({
     "level-2": ([[-2.8, -2.42], [-1.5, -1.95], [1.4, -0.92], [2.6, -0.9]], 0.5),
     "level-3": (raised([[-5.2, -1.35], [5.2, -1.35]], 0.15), 1.0),
     "level-4": ([[-1.6, 0.25], [2.4, 0.25]], 0.4),
-    "level-5": ([[-3.7, -2.4], [-3.7, -3.85], [-4.3, -3.85]], 0.4),
+    "level-5": ([[-3.65, -2.2], [-3.65, -3.85]], 0.4),
     "level-6": (raised(bump(-3.0, 3.4, -3.86, -3.86, 1.1), 0.15), 0.6),
     "level-7": ([[-3.4, -1.8], [-2.98, -1.85], [-2.55, -1.98], [-2.17, -2.13], [-1.79, -2.28],
                  [-1.41, -2.41], [-1.03, -2.51], [-0.65, -2.58], [-0.27, -2.6], [0.1, -2.58],
@@ -450,7 +454,8 @@ WRONG_LINES.update({
     "level-3": [("a roof on one pillar only", [[-5.2, -1.35], [0.0, -1.35]], 0.5)],
     "level-4": [("a line in the hole, not over it", [[-0.5, -0.6], [1.5, -0.6]], 0.3)],
     "level-5": [("a line in front of the car", [[0.0, -3.8], [1.0, -3.8]], 0.3),
-                ("a wall on the cannon's mouth", [[-4.25, -2.4], [-4.25, -3.85]], 0.3)],
+                ("a wall on the roof over the cannon", [[-4.25, -1.6], [-4.25, -3.85]], 0.3),
+                ("a wall down from the roof's end", [[-3.9, -2.2], [-3.9, -3.85]], 0.3)],
     "level-6": [("a plank on the barrel", [[-1.0, -3.4], [1.4, -3.4]], 0.3)],
     "level-7": [("a flat bridge through the laser", [[-3.0, -1.8], [2.6, -1.8]], 0.5)],
     "level-8": [("a bridge over the pit", [[-1.8, -1.8], [1.5, -1.8]], 0.4)],
