@@ -84,13 +84,63 @@ def level24():
         kill_floor(),
     ], [("Spawn", "Goal")], custom_text="Switch it on in time!")
 
+
+@L("level-25")
+def level25():
+    """A man stands on a post in the gap with his head above the road, and a laser hangs over
+    him: a low arch, clear of his head and under the beam."""
+    r = -3.0
+    return level("Level 25", [
+        group("Ground", [
+            ground("left", -6.5, 5, r, "grass", left_cap=False),
+            ground("right", 1.5, 5, r, "grass", right_cap=False),
+        ]),
+        block("Post", [0.0, (r - 0.95 - 10.0) / 2], [0.8, 10.0 + r - 0.95], sprite="wall"),
+        piece("stickman", "Stickman", [0.0, r - 0.95]),
+        piece("laser", "Laser", [0.0, r + 3.45]),
+        spawn("Spawn", [-4.3, r]),
+        goal("Goal", [3.2, r]),
+        kill_floor(),
+    ], [("Spawn", "Goal")], custom_text="Between his head and the beam!")
+
+
+@L("level-26")
+def level26():
+    """The road over the pit is a trap door that the car's own button lets drop: the bridge
+    must span the whole pit, resting on its edges, not on the door."""
+    r = -3.0
+    w = 3.4  # the trap door's width (the lift's bar, stretched)
+    c = -1.5 + w / 2
+    return level("Level 26", [
+        group("Ground", [
+            ground("left", -6.5, 5, r, "desert", left_cap=False, notches=[(-3.3, 1.0, 0.3)]),
+            ground("right", -1.5 + w, 5, r, "desert", right_cap=False),
+        ]),
+        block("Stem", [c, (r - 2.78 - 10.0) / 2], [1.0, 10.0 + r - 2.78]),
+        piece("push_bar", "TrapDoor", [c, r - 2.78], scale=[w / 1.6, 1.0],
+              fields={":TrapPushBar": {"liftType": "DOWN", "timeLift": 0.5}}),
+        {"name": "PitKill", "tag": "KILLZONE", "position": [c, r - 1.4], "components": [
+            {"type": "BoxCollider2D", "isTrigger": True, "size": [w, 0.6]}]},
+        button("Button", [-2.8, r], push=[("TrapDoor", "DoLift")]),
+        spawn("Spawn", [-4.3, r]),
+        goal("Goal", [3.0, r]),
+        kill_floor(),
+    ], [("Spawn", "Goal")], custom_text="The floor gives way!")
+
 SOLUTIONS.update({
+    "level-26": (raised([[-3.2, -2.88], [2.6, -2.88]], 0.08), 0.5),
+    "level-25": (raised(bump(-3.3, 2.6, -2.88, -2.88, 0.6, 20), 0.08), 0.6),
     "level-24": (raised([[-3.2, -2.88], [1.6, -2.88]], 0.08), 0.5),
     "level-23": (dip(-3.2, -3.8, 2.9, -2.42, 2.4) + [[3.5, -2.45]], 0.6),
     "level-22": (raised([[3.6, 0.12], [-2.8, -1.08]], 0.08), 0.6),
     "level-21": (raised(bump(-2.6, 2.8, -2.88, -2.88, 1.15, 20), 0.08), 0.6),
 })
 WRONG_LINES.update({
+    "level-26": [("a bridge on the door only", raised([[-1.3, -2.88], [1.7, -2.88]], 0.08), 0.4),
+                 ("a lid on the button", raised([[-3.2, -2.88], [-2.4, -2.88]], 0.08), 0.3)],
+    "level-25": [("a flat bridge on his head", raised([[-2.4, -2.88], [2.4, -2.88]], 0.08), 0.4),
+                 ("level 15's high arch", raised(bump(-3.1, 3.1, -3.0, -3.0, 1.6, 20), 0.08),
+                  0.6)],
     "level-24": [("a bridge just over the gap", raised([[-3.2, -2.88], [0.6, -2.88]], 0.08), 0.4),
                  ("level 13's bridge and post", [[-3.2, -2.8], [0.8, -2.8], [0.8, -1.8]], 0.5)],
     "level-23": [("a straight ramp up to the ledge", [[-3.0, -3.8], [3.1, -2.42]], 0.5),
