@@ -31,8 +31,9 @@ if(MODE STREQUAL "deb")
     endif()
     execute_process(COMMAND dpkg-deb --field "${debs}" Package Version Depends Section
         OUTPUT_VARIABLE fields RESULT_VARIABLE rc)
-    foreach(needed "Package: plumora" "libsdl2" "libbox2d" "libsqlite3" "fonts-noto-core"
-                   "Section: games")
+    foreach(needed "Package: plumora" "libsdl2-2.0-0" "libsdl2-ttf" "libsdl2-mixer"
+                   "libsdl2-image" "librsvg2-2" "libcairo2" "libbox2d" "libsqlite3"
+                   "fonts-noto-core" "Section: games")
         string(FIND "${fields}" "${needed}" at)
         if(rc OR at EQUAL -1)
             message(FATAL_ERROR "the package's fields lack \"${needed}\":\n${fields}")

@@ -71,13 +71,16 @@ def level3():
 
 @L("level-4")
 def level4():
-    """The car presses a button that drops spikes through a hole in the tunnel roof: a lid."""
+    """The car presses a button that drops spikes through a hole in the tunnel roof: a lid. Two
+    kerbs frame the hole, so the lid must be drawn to fit between them."""
     r = -4.0
     return level("Level 4", [
         group("Ground", [ground("road", -6.5, 13, r, "grass", left_cap=False, right_cap=False,
                                notches=[(-2.1, 1.0, 0.3)])]),
         block("CeilingLeft", [-3.7, r + 3.5], [5.6, 1.0]),
         block("CeilingRight", [4.1, r + 3.5], [4.8, 1.0]),
+        block("KerbLeft", [-1.55, r + 4.25], [0.4, 0.5]),
+        block("KerbRight", [2.35, r + 4.25], [0.4, 0.5]),
         block("Beam", [0.4, r + 7.6], [3.0, 0.6]),
         piece("spike_row", "Spikes", [0.4, r + 6.85],
               fields={":CellingSpike": {"isDropOnTrigger": True}}),
@@ -400,31 +403,41 @@ def level19():
 
 @L("level-20")
 def level20():
-    """Everything at once from the other side: a gap, the green car coming over it and a cannon
-    firing from above it. One line: a bridge whose far end rises into a post that stops the car
-    and a shield that turns the ball away."""
-    r = -3.0
+    """Two cars set each other's traps off. The lower car drives over a button that raises the
+    lift in the upper road; the upper car, once over the lift, drives over a button that fires
+    the cannon at the lower car as it crosses its gap. One line: the lower car's bridge, rising
+    at its far end into a shield that turns the ball away."""
+    low, up = -4.0, 0.5
     return level("Level 20", [
         group("Ground", [
-            ground("left", -6.5, 5, r, "desert", left_cap=False),
-            ground("right", 0.5, 6, r, "desert", right_cap=False),
+            ground("lowLeft", -6.5, 6, low, "desert", left_cap=False, bottom=-10.0,
+                   notches=[(-2.6, 1.0, 0.3)]),
+            ground("lowRight", 1.5, 5, low, "desert", right_cap=False),
+            ground("upLeft", -6.25, 5, up, "desert", left_cap=False, bottom=up - 1.0),
+            ground("upRight", 1.25, 5, up, "desert", right_cap=False, bottom=up - 1.0,
+                   notches=[(1.6, 1.0, 0.3)]),
         ]),
-        block("Shelf", [4.4, r + 2.8], [1.6, 0.4]),
-        piece("cannon", "Cannon", [4.4, r + 3.0],
-              fields={"cannon_body:CanonBarrel": {"isAutoFireAfterDraw": True}},
-              nodes={"cannon_body": {"rotation": 100}}),
-        piece("green_car_reverted", "GreenCar", [4.3, r]),
-        spawn("Spawn", [-4.3, r]),
-        goal("Goal", [1.4, r]),
+        piece("push_bar", "Lift", [0.0, up - 2.78], scale=[1.4, 1.0]),
+        {"name": "PitKill", "tag": "KILLZONE", "position": [0.0, up - 1.2], "components": [
+            {"type": "BoxCollider2D", "isTrigger": True, "size": [2.5, 0.6]}]},
+        block("Shelf", [4.4, low + 2.2], [1.6, 0.4]),
+        piece("cannon", "Cannon", [4.4, low + 2.4], nodes={"cannon_body": {"rotation": 100}}),
+        button("LiftButton", [-2.1, low], push=[("Lift", "DoLift")]),
+        button("CannonButton", [2.1, up], push=[("Cannon/cannon_body", "FireCannon")]),
+        spawn("SpawnTop", [-4.0, up]),
+        spawn("SpawnBottom", [-4.3, low]),
+        goal("GoalTop", [3.2, up]),
+        goal("GoalBottom", [2.6, low]),
         kill_floor(),
-    ], [("Spawn", "Goal")], custom_text="Everything at once!")
+    ], [("SpawnTop", "GoalTop"), ("SpawnBottom", "GoalBottom")],
+        custom_text="The top car fires the cannon!")
 
 # The stroke that wins each level, found by playing it; the level test replays them.
 SOLUTIONS.update({
     "level-1": (raised([[-2.8, -1.88], [2.8, -1.88]], 0.15), 0.5),
     "level-2": ([[-2.8, -2.42], [-1.5, -1.95], [1.4, -0.92], [2.6, -0.9]], 0.5),
     "level-3": (raised([[-5.2, -1.35], [5.2, -1.35]], 0.15), 1.0),
-    "level-4": ([[-1.6, 0.25], [2.4, 0.25]], 0.4),
+    "level-4": ([[-1.15, 0.3], [1.95, 0.3]], 0.4),
     "level-5": ([[-3.65, -2.2], [-3.65, -3.85]], 0.4),
     "level-6": (raised(bump(-3.0, 3.4, -3.86, -3.86, 1.1), 0.15), 0.6),
     "level-7": ([[-3.4, -1.8], [-2.98, -1.85], [-2.55, -1.98], [-2.17, -2.13], [-1.79, -2.28],
@@ -445,7 +458,7 @@ SOLUTIONS.update({
     "level-18": ([[-3.4, -3.88], [-0.1, -2.45], [3.3, -2.45]], 0.6),
     "bonus-2": (raised([[-3.4, -2.88], [3.8, -2.88]], 0.15), 0.6),
     "level-19": ([[-1.6, -1.6], [-0.8, -1.6]], 0.3),
-    "level-20": ([[-3.4, -2.8], [2.6, -2.8], [3.2, 0.4]], 0.6),
+    "level-20": ([[-3.2, -3.78], [2.6, -3.78], [3.4, -1.2]], 0.6),
 })
 
 # Solutions the car does not drive along as a road (a weight dropped on a button that the car
@@ -459,7 +472,8 @@ WRONG_LINES.update({
     "level-1": [("a bridge too short to reach both sides", [[-1.2, -1.8], [1.0, -1.8]], 0.3)],
     "level-2": [("a flat bridge to the foot of the ledge", [[-2.6, -2.3], [1.4, -2.3]], 0.4)],
     "level-3": [("a roof on one pillar only", [[-5.2, -1.35], [0.0, -1.35]], 0.5)],
-    "level-4": [("a line in the hole, not over it", [[-0.5, -0.6], [1.5, -0.6]], 0.3)],
+    "level-4": [("a line in the hole, not over it", [[-0.5, -0.6], [1.5, -0.6]], 0.3),
+                ("a lid too short to reach across", [[-1.15, 0.3], [1.2, 0.3]], 0.3)],
     "level-5": [("a line in front of the car", [[0.0, -3.8], [1.0, -3.8]], 0.3),
                 ("a wall on the roof over the cannon", [[-4.25, -1.6], [-4.25, -3.85]], 0.3),
                 ("a wall down from the roof's end", [[-3.9, -2.2], [-3.9, -3.85]], 0.3)],
@@ -490,8 +504,9 @@ WRONG_LINES.update({
     "bonus-2": [("a bridge over the first gap only", [[-3.4, -2.88], [0.3, -2.88]], 0.4)],
     "level-19": [("a wall that stops the car short of the barrel", [[-2.2, -2.4], [-2.2, -3.85]], 0.3),
                  ("a lid over the barrel's beam", [[0.4, -0.2], [2.8, -0.2]], 0.3)],
-    "level-20": [("level 13's bridge and post", [[-3.4, -2.8], [2.6, -2.8], [2.6, -1.8]], 0.5),
-                 ("level 14's shield, too low", [[-3.4, -2.8], [2.6, -2.8], [3.5, 0.0]], 0.5)],
+    "level-20": [("a bridge for the lower car", [[-3.2, -3.85], [2.6, -3.85]], 0.5),
+                 ("level 13's bridge and post", [[-3.2, -3.85], [2.6, -3.85], [2.6, -2.6]], 0.5),
+                 ("a bridge over the upper road's pit", [[-1.4, 0.6], [1.4, 0.6]], 0.4)],
 })
 
 # Later levels live in a module per ten levels; importing one registers its levels.
