@@ -24,6 +24,10 @@ const char* AppOptions::Usage() {
            "  --scene NAME        start another scene instead of the game (kit: the service\n"
            "                      kit's launch screen, loading bar and banner)\n"
            "  --window-size WxH   the window's starting size (default 540x960)\n"
+           "  --drawing HOW       how the window draws: gpu (SDL's accelerated renderer),\n"
+           "                      software (in software, straight into the window), or auto\n"
+           "                      (default: the GPU, unless there is none or it runs in\n"
+           "                      software itself)\n"
            "  --region REGION     where the local consent service places the device: eea\n"
            "                      (the privacy form is asked on the first start) or other\n"
            "  --notifications ANSWER  how the player answers the notification question: allow\n"
@@ -91,6 +95,20 @@ bool AppOptions::Parse(int argc, char** argv, AppOptions& out, std::string& erro
             }
             out.windowWidth = w;
             out.windowHeight = h;
+        } else if (!std::strcmp(arg, "--drawing")) {
+            using Drawing = engine::SdlWindowDef::Drawing;
+            const char* v = value(i, arg);
+            if (!v) return false;
+            if (!std::strcmp(v, "auto")) {
+                out.drawing = Drawing::Automatic;
+            } else if (!std::strcmp(v, "gpu")) {
+                out.drawing = Drawing::Gpu;
+            } else if (!std::strcmp(v, "software")) {
+                out.drawing = Drawing::Software;
+            } else {
+                error = std::string("--drawing: expected auto, gpu or software: ") + v;
+                return false;
+            }
         } else if (!std::strcmp(arg, "--region")) {
             const char* v = value(i, arg);
             if (!v) return false;

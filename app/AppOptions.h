@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/render/SdlRenderBackend.h"
 #include "platform/permissions/IPermissionService.h"
 
 // What the command line asked for.
@@ -18,6 +19,8 @@ struct AppOptions {
     std::string scene;                   // --scene NAME (kit: the service kit's scene)
     int windowWidth = 540;               // --window-size WxH (window points)
     int windowHeight = 960;
+    // --drawing auto|gpu|software: how the window draws.
+    engine::SdlWindowDef::Drawing drawing = engine::SdlWindowDef::Drawing::Automatic;
     // --region eea: the local consent service places the device in the European Economic Area,
     // where the privacy form is required.
     bool inEea = false;

@@ -123,6 +123,7 @@ bool GameApp::Boot(std::string& error) {
         engine::SdlWindowDef def;
         def.width = options_.windowWidth;
         def.height = options_.windowHeight;
+        def.drawing = options_.drawing;
         window_ = std::make_unique<engine::SdlRenderBackend>(def);
         if (!window_->ok()) {
             error = "the window cannot be opened (is a display available?)";
@@ -321,8 +322,10 @@ int GameApp::RunWindow() {
         // With vsync the present paces the loop; otherwise sleep off the rest of the frame.
         // A frame that showed nothing new was not presented, so nothing paced it: it waits out
         // a display refresh, which is what keeps a still window cheap while input is still
-        // read every refresh.
-        if (fps <= 0 && renderer_ && !renderer_->lastFrame().presented) fps = kIdleFrameRate;
+        // read every refresh. A window drawn in software has no refresh to wait for at all.
+        const bool paced =
+            renderer_ && renderer_->lastFrame().presented && window_->presentWaitsForRefresh();
+        if (fps <= 0 && !paced) fps = kIdleFrameRate;
         if (fps > 0) {
             double frameEnd = now + 1.0 / fps;
             double rest = frameEnd - time_->RealSeconds();

@@ -71,13 +71,16 @@ def level3():
 
 @L("level-4")
 def level4():
-    """The car presses a button that drops spikes through a hole in the tunnel roof: a lid."""
+    """The car presses a button that drops spikes through a hole in the tunnel roof: a lid. Two
+    kerbs frame the hole, so the lid must be drawn to fit between them."""
     r = -4.0
     return level("Level 4", [
         group("Ground", [ground("road", -6.5, 13, r, "grass", left_cap=False, right_cap=False,
                                notches=[(-2.1, 1.0, 0.3)])]),
         block("CeilingLeft", [-3.7, r + 3.5], [5.6, 1.0]),
         block("CeilingRight", [4.1, r + 3.5], [4.8, 1.0]),
+        block("KerbLeft", [-1.55, r + 4.25], [0.4, 0.5]),
+        block("KerbRight", [2.35, r + 4.25], [0.4, 0.5]),
         block("Beam", [0.4, r + 7.6], [3.0, 0.6]),
         piece("spike_row", "Spikes", [0.4, r + 6.85],
               fields={":CellingSpike": {"isDropOnTrigger": True}}),
@@ -89,14 +92,18 @@ def level4():
 
 @L("level-5")
 def level5():
-    """A cannon fires at the car's back when play starts: a wall behind it."""
+    """A cannon fires at the car's back when play starts: a wall behind it. The cannon sits
+    under a brick roof that reaches nearly to the car, so the wall has a narrow slot to stand in:
+    a wall drawn onto the roof or at the muzzle stops nothing."""
     r = -4.0
+    edge = -3.85  # the roof's end, a little past the muzzle
     return level("Level 5", [
         group("Ground", [ground("road", -6.5, 13, r, "desert", left_cap=False, right_cap=False)]),
         piece("cannon", "Cannon", [-4.7, r],
               fields={"cannon_body:CanonBarrel": {"isAutoFireAfterDraw": True}},
               nodes={"cannon_body": {"rotation": -90}}),
-        spawn("Spawn", [-2.4, r]),
+        block("Bunker", [(edge - 5.5) / 2, r + 1.3], [edge + 5.5, 0.4]),
+        spawn("Spawn", [-2.5, r]),
         goal("Goal", [3.2, r]),
         kill_floor(),
     ], [("Spawn", "Goal")], custom_text="Watch your back!")
@@ -131,21 +138,26 @@ def level7():
 
 @L("level-8")
 def level8():
-    """A no-draw area over the pit: a line dropped on the far button raises the lift."""
+    """A no-draw area over the pit: a line dropped on the far button raises the lift. The button
+    stands on a terrace past the flag between two men, so the line must fit between them."""
     r = -2.0
     return level("Level 8", [
         group("Ground", [
             ground("left", -6.0, 5, r, "snow", left_cap=False),
-            ground("right", 1.0, 5, r, "snow", right_cap=False, notches=[(1.9, 1.0, 0.3)]),
+            ground("right", 1.0, 2, r, "snow"),
+            # The car stops against the terrace's face after the flag, short of the men.
+            ground("terrace", 2.7, 3, r + 0.6, "snow", right_cap=False, notches=[(3.5, 1.0, 0.3)]),
         ]),
         block("Stem", [0.0, (r - 2.78 - 10.0) / 2], [1.0, 10.0 + r - 2.78]),
         piece("push_bar", "Lift", [0.0, r - 2.78]),
         {"name": "PitKill", "tag": "KILLZONE", "position": [0.0, r - 1.2], "components": [
             {"type": "BoxCollider2D", "isTrigger": True, "size": [2.0, 0.6]}]},
         nodraw("NoDraw", [0.0, (r - 2.2 + 7.2) / 2], [2.6, 7.2 - r + 2.2]),
-        button("Button", [2.4, r], push=[("Lift", "DoLift")]),
+        button("Button", [4.0, r + 0.6], push=[("Lift", "DoLift")]),
+        piece("stickman", "ManLeft", [3.1, r + 0.6]),
+        piece("stickman", "ManRight", [4.9, r + 0.6]),
         spawn("Spawn", [-3.6, r]),
-        goal("Goal", [3.2, r]),
+        goal("Goal", [1.4, r]),
         kill_floor(),
     ], [("Spawn", "Goal")], custom_text="Press the button to raise the lift!")
 
@@ -166,18 +178,20 @@ def level9():
 
 @L("level-10")
 def level10():
-    """The green car comes the other way: a post planted in the slot stops it."""
+    """The green car comes the other way: a post planted in the slot stops it. The flag stands
+    just short of the slot and the road is slippery for a line, so a post anywhere else is
+    pushed back into the car before it gets there."""
     r = -4.0
     return level("Level 10", [
         group("Ground", [
             ground("road", -6.5, 13, r, "snow", left_cap=False, right_cap=False,
-                   notches=[(2.25, 0.5, 0.6)]),
+                   notches=[(2.6, 0.4, 0.6)]),
         ]),
-        block("Slot", [2.5, r - 0.3], [0.5, 0.6], sprite="tile_snow_fill", order=5, collider=False,
+        block("Slot", [2.8, r - 0.3], [0.4, 0.6], sprite="tile_snow_fill", order=5, collider=False,
               extra={"color": "#8d94c4"}),
         piece("green_car_reverted", "GreenCar", [4.3, r]),
-        spawn("Spawn", [-4.0, r]),
-        goal("Goal", [1.2, r]),
+        spawn("Spawn", [-4.3, r]),
+        goal("Goal", [2.1, r]),
         kill_floor(),
     ], [("Spawn", "Goal")], custom_text="Stop the green car!")
 
@@ -413,16 +427,16 @@ SOLUTIONS.update({
     "level-1": (raised([[-2.8, -1.88], [2.8, -1.88]], 0.15), 0.5),
     "level-2": ([[-2.8, -2.42], [-1.5, -1.95], [1.4, -0.92], [2.6, -0.9]], 0.5),
     "level-3": (raised([[-5.2, -1.35], [5.2, -1.35]], 0.15), 1.0),
-    "level-4": ([[-1.6, 0.25], [2.4, 0.25]], 0.4),
-    "level-5": ([[-3.7, -2.4], [-3.7, -3.85], [-4.3, -3.85]], 0.4),
+    "level-4": ([[-1.15, 0.3], [1.95, 0.3]], 0.4),
+    "level-5": ([[-3.65, -2.2], [-3.65, -3.85]], 0.4),
     "level-6": (raised(bump(-3.0, 3.4, -3.86, -3.86, 1.1), 0.15), 0.6),
     "level-7": ([[-3.4, -1.8], [-2.98, -1.85], [-2.55, -1.98], [-2.17, -2.13], [-1.79, -2.28],
                  [-1.41, -2.41], [-1.03, -2.51], [-0.65, -2.58], [-0.27, -2.6], [0.1, -2.58],
                  [0.48, -2.51], [0.86, -2.4], [1.24, -2.25], [1.62, -2.07], [2.0, -1.88],
                  [2.5, -1.84], [3.0, -1.8], [3.4, -1.8]], 0.8),
-    "level-8": ([[2.0, -1.3], [2.8, -1.3]], 0.3),
+    "level-8": ([[3.65, -1.15], [4.35, -1.15]], 0.3),
     "level-9": ([[-3.1, -2.8], [2.3, -0.75]], 0.6),
-    "level-10": ([[2.5, -2.4], [2.5, -4.45]], 0.4),
+    "level-10": ([[2.8, -2.4], [2.8, -4.45]], 0.4),
     "level-11": (raised([[-2.5, -3.92], [2.5, -3.92]], 0.08), 0.5),
     "level-12": ([[3.2, -2.32]] + bump(2.4, -2.6, -2.32, -2.32, 0.8), 0.7),
     "bonus-1": ([[-2.0, 0.15], [4.2, 0.15]], 0.6),
@@ -448,14 +462,18 @@ WRONG_LINES.update({
     "level-1": [("a bridge too short to reach both sides", [[-1.2, -1.8], [1.0, -1.8]], 0.3)],
     "level-2": [("a flat bridge to the foot of the ledge", [[-2.6, -2.3], [1.4, -2.3]], 0.4)],
     "level-3": [("a roof on one pillar only", [[-5.2, -1.35], [0.0, -1.35]], 0.5)],
-    "level-4": [("a line in the hole, not over it", [[-0.5, -0.6], [1.5, -0.6]], 0.3)],
+    "level-4": [("a line in the hole, not over it", [[-0.5, -0.6], [1.5, -0.6]], 0.3),
+                ("a lid too short to reach across", [[-1.15, 0.3], [1.2, 0.3]], 0.3)],
     "level-5": [("a line in front of the car", [[0.0, -3.8], [1.0, -3.8]], 0.3),
-                ("a wall on the cannon's mouth", [[-4.25, -2.4], [-4.25, -3.85]], 0.3)],
+                ("a wall on the roof over the cannon", [[-4.25, -1.6], [-4.25, -3.85]], 0.3),
+                ("a wall down from the roof's end", [[-3.9, -2.2], [-3.9, -3.85]], 0.3)],
     "level-6": [("a plank on the barrel", [[-1.0, -3.4], [1.4, -3.4]], 0.3)],
     "level-7": [("a flat bridge through the laser", [[-3.0, -1.8], [2.6, -1.8]], 0.5)],
-    "level-8": [("a bridge over the pit", [[-1.8, -1.8], [1.5, -1.8]], 0.4)],
+    "level-8": [("a bridge over the pit", [[-1.8, -1.8], [1.5, -1.8]], 0.4),
+                ("a line over the button as wide as the terrace", [[2.9, -1.15], [5.1, -1.15]], 0.4)],
     "level-9": [("a ramp that grazes his head", [[-3.1, -2.8], [1.9, -1.5]], 0.6)],
-    "level-10": [("a bridge, nothing in the green car's way", [[-1.5, -3.8], [0.5, -3.8]], 0.3)],
+    "level-10": [("a bridge, nothing in the green car's way", [[-1.5, -3.8], [0.5, -3.8]], 0.3),
+                 ("a post on the road short of the slot", [[2.2, -2.4], [2.2, -3.85]], 0.3)],
     "level-11": [("the lower bridge alone, short of the button", [[-2.3, -3.85], [1.4, -3.85]],
                   0.4)],
     "level-12": [("a flat bridge over the saw", [[1.4, -2.3], [-1.4, -2.3]], 0.4)],
