@@ -403,24 +403,34 @@ def level19():
 
 @L("level-20")
 def level20():
-    """Everything at once from the other side: a gap, the green car coming over it and a cannon
-    firing from above it. One line: a bridge whose far end rises into a post that stops the car
-    and a shield that turns the ball away."""
-    r = -3.0
+    """Two cars set each other's traps off. The lower car drives over a button that raises the
+    lift in the upper road; the upper car, once over the lift, drives over a button that fires
+    the cannon at the lower car as it crosses its gap. One line: the lower car's bridge, rising
+    at its far end into a shield that turns the ball away."""
+    low, up = -4.0, 0.5
     return level("Level 20", [
         group("Ground", [
-            ground("left", -6.5, 5, r, "desert", left_cap=False),
-            ground("right", 0.5, 6, r, "desert", right_cap=False),
+            ground("lowLeft", -6.5, 6, low, "desert", left_cap=False, bottom=-10.0,
+                   notches=[(-2.6, 1.0, 0.3)]),
+            ground("lowRight", 1.5, 5, low, "desert", right_cap=False),
+            ground("upLeft", -6.25, 5, up, "desert", left_cap=False, bottom=up - 1.0),
+            ground("upRight", 1.25, 5, up, "desert", right_cap=False, bottom=up - 1.0,
+                   notches=[(1.6, 1.0, 0.3)]),
         ]),
-        block("Shelf", [4.4, r + 2.8], [1.6, 0.4]),
-        piece("cannon", "Cannon", [4.4, r + 3.0],
-              fields={"cannon_body:CanonBarrel": {"isAutoFireAfterDraw": True}},
-              nodes={"cannon_body": {"rotation": 100}}),
-        piece("green_car_reverted", "GreenCar", [4.3, r]),
-        spawn("Spawn", [-4.3, r]),
-        goal("Goal", [1.4, r]),
+        piece("push_bar", "Lift", [0.0, up - 2.78], scale=[1.4, 1.0]),
+        {"name": "PitKill", "tag": "KILLZONE", "position": [0.0, up - 1.2], "components": [
+            {"type": "BoxCollider2D", "isTrigger": True, "size": [2.5, 0.6]}]},
+        block("Shelf", [4.4, low + 2.2], [1.6, 0.4]),
+        piece("cannon", "Cannon", [4.4, low + 2.4], nodes={"cannon_body": {"rotation": 100}}),
+        button("LiftButton", [-2.1, low], push=[("Lift", "DoLift")]),
+        button("CannonButton", [2.1, up], push=[("Cannon/cannon_body", "FireCannon")]),
+        spawn("SpawnTop", [-4.0, up]),
+        spawn("SpawnBottom", [-4.3, low]),
+        goal("GoalTop", [3.2, up]),
+        goal("GoalBottom", [2.6, low]),
         kill_floor(),
-    ], [("Spawn", "Goal")], custom_text="Everything at once!")
+    ], [("SpawnTop", "GoalTop"), ("SpawnBottom", "GoalBottom")],
+        custom_text="The top car fires the cannon!")
 
 # The stroke that wins each level, found by playing it; the level test replays them.
 SOLUTIONS.update({
@@ -448,7 +458,7 @@ SOLUTIONS.update({
     "level-18": ([[-3.4, -3.88], [-0.1, -2.45], [3.3, -2.45]], 0.6),
     "bonus-2": (raised([[-3.4, -2.88], [3.8, -2.88]], 0.15), 0.6),
     "level-19": ([[-1.6, -1.6], [-0.8, -1.6]], 0.3),
-    "level-20": ([[-3.4, -2.8], [2.6, -2.8], [3.2, 0.4]], 0.6),
+    "level-20": ([[-3.2, -3.78], [2.6, -3.78], [3.4, -1.2]], 0.6),
 })
 
 # Solutions the car does not drive along as a road (a weight dropped on a button that the car
@@ -494,8 +504,9 @@ WRONG_LINES.update({
     "bonus-2": [("a bridge over the first gap only", [[-3.4, -2.88], [0.3, -2.88]], 0.4)],
     "level-19": [("a wall that stops the car short of the barrel", [[-2.2, -2.4], [-2.2, -3.85]], 0.3),
                  ("a lid over the barrel's beam", [[0.4, -0.2], [2.8, -0.2]], 0.3)],
-    "level-20": [("level 13's bridge and post", [[-3.4, -2.8], [2.6, -2.8], [2.6, -1.8]], 0.5),
-                 ("level 14's shield, too low", [[-3.4, -2.8], [2.6, -2.8], [3.5, 0.0]], 0.5)],
+    "level-20": [("a bridge for the lower car", [[-3.2, -3.85], [2.6, -3.85]], 0.5),
+                 ("level 13's bridge and post", [[-3.2, -3.85], [2.6, -3.85], [2.6, -2.6]], 0.5),
+                 ("a bridge over the upper road's pit", [[-1.4, 0.6], [1.4, 0.6]], 0.4)],
 })
 
 # Later levels live in a module per ten levels; importing one registers its levels.
