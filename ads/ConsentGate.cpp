@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "analytics/FirebaseManager.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "platform/InstalledService.h"
 #include "platform/consent/IConsentService.h"
@@ -19,6 +20,14 @@ platform::IConsentService::Completion WhileAlive(const std::shared_ptr<ConsentGa
                                                  Step step) {
     return [weak = std::weak_ptr<ConsentGate*>(alive),
             step](std::optional<platform::ConsentError> error) {
+        // The consent service stops before the game closes; an answer after that would find
+        // the gate being destroyed on the main thread.
+        if (engine::Engine::ShuttingDown()) {
+            engine::Log::Error(
+                "ConsentGate: the consent service answered while the game closes; "
+                "ignored");
+            return;
+        }
         if (auto gate = weak.lock()) step(**gate, error);
     };
 }
@@ -78,8 +87,9 @@ void ConsentGate::OnConsentInfoUpdated() {
 
 void ConsentGate::OnConsentFormDone() {
     // Stored in a later frame, after the continuation has already run.
-    ZarvoFoundation::ZarvoMainThreadDispatcher::Instance()->Enqueue(
-        [] { ZarvoData::SetPopupConsentShowed(true); });
+    if (auto* dispatcher = ZarvoFoundation::ZarvoMainThreadDispatcher::Instance()) {
+        dispatcher->Enqueue([] { ZarvoData::SetPopupConsentShowed(true); });
+    }
 }
 
 void ConsentGate::ReportConsentToAnalytics() {

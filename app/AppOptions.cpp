@@ -32,6 +32,9 @@ const char* AppOptions::Usage() {
            "                      (the privacy form is asked on the first start) or other\n"
            "  --notifications ANSWER  how the player answers the notification question: allow\n"
            "                      (default) or deny\n"
+           "  --ads CONFIG        how the local ad services answer from the start: a JSON\n"
+           "                      object as the driver's ads config, e.g.\n"
+           "                      '{\"interstitial\":{\"fill\":false}}'\n"
            "  --test-panel        a release build offers the developer test panel too (open it\n"
            "                      with Ctrl+Shift+D, or five taps on the level title)\n"
            "  --forgiveness N     replay each level's solution N times, moved, turned and\n"
@@ -127,6 +130,10 @@ bool AppOptions::Parse(int argc, char** argv, AppOptions& out, std::string& erro
             out.notificationAnswer = !std::strcmp(v, "allow")
                                          ? platform::IPermissionService::Answer::Granted
                                          : platform::IPermissionService::Answer::Denied;
+        } else if (!std::strcmp(arg, "--ads")) {
+            const char* v = value(i, arg);
+            if (!v) return false;
+            out.adsConfig = v;
         } else if (!std::strcmp(arg, "--test-panel")) {
             out.testPanel = true;
         } else if (!std::strcmp(arg, "--forgiveness")) {

@@ -26,6 +26,9 @@ struct AppOptions {
     bool inEea = false;
     // --notifications allow|deny: how the local permission service answers the question.
     std::optional<platform::IPermissionService::Answer> notificationAnswer;
+    // --ads CONFIG: how the local ad services answer from the start, as the driver's "ads"
+    // command's "config" object (JSON).
+    std::optional<std::string> adsConfig;
     // --test-panel: the developer test panel in a release build.
     bool testPanel = false;
     // Level tools; both run the game headless on a data directory of their own.
