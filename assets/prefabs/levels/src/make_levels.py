@@ -42,14 +42,15 @@ def level1():
 
 @L("level-2")
 def level2():
-    """The flag is on a ledge across a gap: a ramp, not a bridge."""
+    """The flag is on a ledge across a gap: a ramp, not a bridge. The car waits a little back
+    from the gap, so a ramp's foot that slides back on the road does not jam against it."""
     return level("Level 2", [
         group("Ground", [
             ground("low", -6.5, 5, -2.5, "grass", left_cap=False),
-            ground("high", 1.5, 5, -1.0, "grass", right_cap=False),
+            ground("high", 1.5, 5, -1.3, "grass", right_cap=False),
         ]),
-        spawn("Spawn", [-3.9, -2.5]),
-        goal("Goal", [3.2, -1.0]),
+        spawn("Spawn", [-4.3, -2.5]),
+        goal("Goal", [3.2, -1.3]),
         kill_floor(),
     ], [("Spawn", "Goal")], custom_text="Draw a ramp up to the flag!")
 
@@ -435,7 +436,7 @@ def level20():
 # The stroke that wins each level, found by playing it; the level test replays them.
 SOLUTIONS.update({
     "level-1": (raised([[-2.8, -1.88], [2.8, -1.88]], 0.15), 0.5),
-    "level-2": ([[-2.8, -2.42], [-1.5, -1.95], [1.4, -0.92], [2.6, -0.9]], 0.5),
+    "level-2": ([[-2.8, -2.25], [-1.5, -1.88], [1.4, -1.05], [2.6, -1.03]], 0.5),
     "level-3": (raised([[-5.2, -1.35], [5.2, -1.35]], 0.15), 1.0),
     "level-4": ([[-1.15, 0.3], [1.95, 0.3]], 0.4),
     "level-5": ([[-3.65, -2.2], [-3.65, -3.85]], 0.4),
@@ -470,7 +471,8 @@ ROUGH.update({
 # Lines a player might try first that must not win, one or two a level; the test plays them too.
 WRONG_LINES.update({
     "level-1": [("a bridge too short to reach both sides", [[-1.2, -1.8], [1.0, -1.8]], 0.3)],
-    "level-2": [("a flat bridge to the foot of the ledge", [[-2.6, -2.3], [1.4, -2.3]], 0.4)],
+    "level-2": [("a flat bridge to the foot of the ledge", [[-2.6, -2.3], [1.4, -2.3]], 0.4),
+                ("a ramp that stops short of the ledge", [[-2.8, -2.25], [0.6, -1.5]], 0.4)],
     "level-3": [("a roof on one pillar only", [[-5.2, -1.35], [0.0, -1.35]], 0.5)],
     "level-4": [("a line in the hole, not over it", [[-0.5, -0.6], [1.5, -0.6]], 0.3),
                 ("a lid too short to reach across", [[-1.15, 0.3], [1.2, 0.3]], 0.3)],
