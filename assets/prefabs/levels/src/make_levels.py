@@ -42,14 +42,15 @@ def level1():
 
 @L("level-2")
 def level2():
-    """The flag is on a ledge across a gap: a ramp, not a bridge."""
+    """The flag is on a ledge across a gap: a ramp, not a bridge. The car waits a little back
+    from the gap, so a ramp's foot that slides back on the road does not jam against it."""
     return level("Level 2", [
         group("Ground", [
             ground("low", -6.5, 5, -2.5, "grass", left_cap=False),
-            ground("high", 1.5, 5, -1.0, "grass", right_cap=False),
+            ground("high", 1.5, 5, -1.3, "grass", right_cap=False),
         ]),
-        spawn("Spawn", [-3.9, -2.5]),
-        goal("Goal", [3.2, -1.0]),
+        spawn("Spawn", [-4.3, -2.5]),
+        goal("Goal", [3.2, -1.3]),
         kill_floor(),
     ], [("Spawn", "Goal")], custom_text="Draw a ramp up to the flag!")
 
@@ -178,9 +179,11 @@ def level9():
 
 @L("level-10")
 def level10():
-    """The green car comes the other way: a post planted in the slot stops it. The flag stands
-    just short of the slot and the road is slippery for a line, so a post anywhere else is
-    pushed back into the car before it gets there."""
+    """Caught between two green cars: one comes the other way, the other follows close behind.
+    A post planted in the slot stops the one ahead; the one behind never catches a car that
+    keeps going. The flag stands just short of the slot and the road is slippery for a line, so
+    a post anywhere else is pushed back into the car before it gets there, and a line that
+    slows the car lets the follower catch it."""
     r = -4.0
     return level("Level 10", [
         group("Ground", [
@@ -190,10 +193,11 @@ def level10():
         block("Slot", [2.8, r - 0.3], [0.4, 0.6], sprite="tile_snow_fill", order=5, collider=False,
               extra={"color": "#8d94c4"}),
         piece("green_car_reverted", "GreenCar", [4.3, r]),
-        spawn("Spawn", [-4.3, r]),
-        goal("Goal", [2.1, r]),
+        piece("green_car", "Chaser", [-4.28, r]),
+        spawn("Spawn", [-2.0, r]),
+        goal("Goal", [2.2, r]),
         kill_floor(),
-    ], [("Spawn", "Goal")], custom_text="Stop the green car!")
+    ], [("Spawn", "Goal")], custom_text="Stop the green car ahead!")
 
 @L("level-11")
 def level11():
@@ -435,7 +439,7 @@ def level20():
 # The stroke that wins each level, found by playing it; the level test replays them.
 SOLUTIONS.update({
     "level-1": (raised([[-2.8, -1.88], [2.8, -1.88]], 0.15), 0.5),
-    "level-2": ([[-2.8, -2.42], [-1.5, -1.95], [1.4, -0.92], [2.6, -0.9]], 0.5),
+    "level-2": ([[-2.8, -2.25], [-1.5, -1.88], [1.4, -1.05], [2.6, -1.03]], 0.5),
     "level-3": (raised([[-5.2, -1.35], [5.2, -1.35]], 0.15), 1.0),
     "level-4": ([[-1.15, 0.3], [1.95, 0.3]], 0.4),
     "level-5": ([[-3.65, -2.2], [-3.65, -3.85]], 0.4),
@@ -470,7 +474,8 @@ ROUGH.update({
 # Lines a player might try first that must not win, one or two a level; the test plays them too.
 WRONG_LINES.update({
     "level-1": [("a bridge too short to reach both sides", [[-1.2, -1.8], [1.0, -1.8]], 0.3)],
-    "level-2": [("a flat bridge to the foot of the ledge", [[-2.6, -2.3], [1.4, -2.3]], 0.4)],
+    "level-2": [("a flat bridge to the foot of the ledge", [[-2.6, -2.3], [1.4, -2.3]], 0.4),
+                ("a ramp that stops short of the ledge", [[-2.8, -2.25], [0.6, -1.5]], 0.4)],
     "level-3": [("a roof on one pillar only", [[-5.2, -1.35], [0.0, -1.35]], 0.5)],
     "level-4": [("a line in the hole, not over it", [[-0.5, -0.6], [1.5, -0.6]], 0.3),
                 ("a lid too short to reach across", [[-1.15, 0.3], [1.2, 0.3]], 0.3)],
@@ -483,7 +488,8 @@ WRONG_LINES.update({
                 ("a line over the button as wide as the terrace", [[2.9, -1.15], [5.1, -1.15]], 0.4)],
     "level-9": [("a ramp that grazes his head", [[-3.1, -2.8], [1.9, -1.5]], 0.6)],
     "level-10": [("a bridge, nothing in the green car's way", [[-1.5, -3.8], [0.5, -3.8]], 0.3),
-                 ("a post on the road short of the slot", [[2.2, -2.4], [2.2, -3.85]], 0.3)],
+                 ("a post on the road short of the slot", [[2.2, -2.4], [2.2, -3.85]], 0.3),
+                 ("a wall against the green car behind", [[-3.2, -2.4], [-3.2, -3.85]], 0.3)],
     "level-11": [("the lower bridge alone, short of the button", [[-2.3, -3.85], [1.4, -3.85]],
                   0.4)],
     "level-12": [("a flat bridge over the saw", [[1.4, -2.3], [-1.4, -2.3]], 0.4)],
