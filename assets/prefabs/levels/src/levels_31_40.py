@@ -1,3 +1,184 @@
 """Levels 31 to 40 and bonus level 4 (it follows level 39), their solutions and the
 tempting lines that lose. make_levels.py imports this module; see its notes on world units."""
+import os
+
 from level_kit import *  # noqa: F401,F403
+
+
+@L("level-31")
+def level31():
+    """A gap with a laser standing in it, harmless until the car rolls over the button at its
+    start: the bridge must arch over the laser's top."""
+    r = -3.0
+    return level("Level 31", [
+        group("Ground", [
+            ground("left", -6.5, 5, r, "grass", left_cap=False, notches=[(-3.3, 1.0, 0.3)]),
+            ground("right", 1.5, 5, r, "grass", right_cap=False),
+        ]),
+        piece("laser", "Laser", [0.0, r + 0.75], fields={":LazerTrap": {"isTriggerable": True}}),
+        button("Button", [-2.8, r], push=[("Laser", "LazerOn")]),
+        spawn("Spawn", [-4.3, r]),
+        goal("Goal", [3.2, r]),
+        kill_floor(),
+    ], [("Spawn", "Goal")], custom_text="It will not stay off!")
+
+
+@L("level-32")
+def level32():
+    """A barrel blocks a tunnel too low to arch over, and the button before it sets it off
+    when the car is already too close: the bridge over the gap must reach on to the button."""
+    r = -3.0
+    return level("Level 32", [
+        group("Ground", [
+            ground("left", -6.5, 4, r, "desert", left_cap=False),
+            ground("right", -1.0, 2, r, "desert", right_cap=False, notches=[(-0.3, 1.0, 0.3)]),
+            # The tunnel's floor is a line's thickness higher: a line ending at it is flush.
+            ground("tunnel", 1.0, 6, r + 0.3, "desert", left_cap=False, right_cap=False),
+        ]),
+        block("TunnelRoof", [1.7, r + 2.4], [1.6, 0.8]),
+        piece("barrel", "Barrel", [1.5, r + 0.78]),
+        button("Button", [0.2, r], push=[("Barrel", "DetonateBarrel")]),
+        spawn("Spawn", [-4.3, r]),
+        goal("Goal", [3.2, r + 0.3]),
+        kill_floor(),
+    ], [("Spawn", "Goal")], custom_text="Set it off from afar!")
+
+
+@L("level-33")
+def level33():
+    """The road looks whole, but the plate in it is a trapdoor the car's own button opens
+    under it: a bridge over the plate."""
+    r = -3.0
+    return level("Level 33", [
+        group("Ground", [
+            ground("left", -6.5, 5, r, "snow", left_cap=False, notches=[(-2.9, 1.0, 0.3)]),
+            ground("right", 1.5, 5, r, "snow", right_cap=False),
+        ]),
+        block("Stem", [0.0, (r - 2.78 - 10.0) / 2], [1.0, 10.0 + r - 2.78]),
+        piece("push_bar", "Trapdoor", [0.0, r - 2.78], scale=[1.8, 1.0],
+              fields={":TrapPushBar": {"liftType": "DOWN"}}),
+        {"name": "PitKill", "tag": "KILLZONE", "position": [0.0, r - 1.2], "components": [
+            {"type": "BoxCollider2D", "isTrigger": True, "size": [2.9, 0.6]}]},
+        button("Button", [-2.4, r], push=[("Trapdoor", "DoLift")]),
+        spawn("Spawn", [-4.3, r]),
+        goal("Goal", [3.2, r]),
+        kill_floor(),
+    ], [("Spawn", "Goal")], custom_text="Is the road really whole?")
+
+@L("level-34")
+def level34():
+    """A tunnel ends at a lift shaft with the flag high above; the lift sits at the road's
+    height past a gap, and a button on the shaft's far wall raises it once the car is on it:
+    a short bridge onto the lift, no ramp."""
+    r = -4.0
+    sy = 1.6  # the lift's height, stretched: it rises 2.6 m
+    # The lift's top starts a line's thickness above the road, so the car rolls off a bridge
+    # onto it without a step.
+    y0 = r + 0.3 - 0.18 * sy - 0.98 * sy
+    up = y0 + (2.6 + 0.18) * sy
+    return level("Level 34", [
+        group("Ground", [
+            ground("left", -6.5, 4, r, "grass", left_cap=False),
+            ground("bank", -1.7, 1, r, "grass"),
+            ground("ledge", 1.9, 6, up, "grass", right_cap=False),
+        ]),
+        block("TunnelRoof", [-4.35, r + 2.0], [4.3, 0.8]),
+        block("Stem", [0.58, (y0 - 10.0) / 2], [1.2, 10.0 + y0]),
+        piece("push_bar", "Lift", [0.58, y0], scale=[1.6, sy],
+              fields={":TrapPushBar": {"timeLift": 2.4}}),
+        # Set into the shaft's wall, pointing back at the lift; it reaches only a little way
+        # out, so the car is wholly on the lift when it presses it.
+        piece("pressure_button", "Button", [2.2, r + 1.3], rotation=90, fields={
+            "button_cap:PressureButton": {"onPressPush": [{"target": {"ref": "Lift"},
+                                                           "event": "DoLift"}]},
+            "button_cap:BoxCollider2D": {"size": [0.8, 0.3], "offset": [0.0, 0.25]}}),
+        spawn("Spawn", [-4.3, r]),
+        goal("Goal", [3.2, up]),
+        kill_floor(),
+    ], [("Spawn", "Goal")], custom_text="Going up!")
+
+
+@L("level-35")
+def level35():
+    """The green car hangs over the far edge of the pit and drops into it as play starts; a
+    bridge drawn across at once would carry him over to the car instead. Drawn high above the
+    pit, the bridge falls into place after he has gone: lines fall."""
+    r = -3.0
+    step = r - 0.3  # a line's thickness lower: a bridge lying on it is flush with the road
+    return level("Level 35", [
+        group("Ground", [
+            ground("left", -6.5, 5, r, "desert", left_cap=False, notches=[(-1.9, 0.9, 0.3)]),
+            ground("rightStep", 2.0, 3, step, "desert", right_cap=False),
+            ground("right", 5.0, 2, r, "desert", right_cap=False),
+        ]),
+        {"name": "PitKill", "tag": "KILLZONE", "position": [0.5, r - 2.6], "components": [
+            {"type": "BoxCollider2D", "isTrigger": True, "size": [3.0, 0.6]}]},
+        piece("green_car_reverted", "GreenCar", [1.45, step]),
+        spawn("Spawn", [-4.3, r]),
+        goal("Goal", [3.2, step]),
+        kill_floor(),
+    ], [("Spawn", "Goal")], custom_text="Let him fall first!")
+
+@L("level-36")
+def level36():
+    """A man waits on a lift down in the pit, out of the way of a bridge, until the car's own
+    button brings him up to the road; a saw spins above: the bridge must arch over his head
+    and still keep the car under the saw."""
+    r = -3.0
+    return level("Level 36", [
+        group("Ground", [
+            ground("left", -6.5, 5, r, "snow", left_cap=False, notches=[(-3.3, 1.0, 0.3)]),
+            ground("right", 1.5, 5, r, "snow", right_cap=False),
+        ]),
+        block("Stem", [0.0, (r - 2.78 - 10.0) / 2], [1.0, 10.0 + r - 2.78]),
+        piece("push_bar", "Lift", [0.0, r - 2.78], fields={":TrapPushBar": {"timeLift": 1.2}}),
+        piece("stickman", "Stickman", [0.0, r - 1.62]),
+        block("Arm", [0.0, r + 3.5 + 1.6], [0.3, 3.0], sprite="wall", collider=False),
+        piece("saw", "Saw", [0.0, r + 3.5]),
+        button("Button", [-2.8, r], push=[("Lift", "DoLift")]),
+        spawn("Spawn", [-4.3, r]),
+        goal("Goal", [3.2, r]),
+        kill_floor(),
+    ], [("Spawn", "Goal")], custom_text="Who is down there?")
+
+
+SOLUTIONS.update({
+    "level-31": (raised(bump(-3.2, 3.0, -2.85, -2.85, 1.75, 20), 0.08), 0.6),
+    "level-32": (raised([[-3.5, -2.88], [0.9, -2.88]], 0.08), 0.5),
+    "level-33": (raised([[-3.2, -2.88], [2.4, -2.88]], 0.08), 0.5),
+    "level-34": (raised([[-3.2, -3.88], [-0.95, -3.88]], 0.08), 0.4),
+    "level-36": (raised(bump(-3.2, 3.0, -2.85, -2.85, 1.55, 20), 0.08), 0.6),
+    "level-35": ([[-1.65, -0.5], [3.0, -0.5]], 0.4),
+})
+WRONG_LINES.update({
+    "level-36": [("a flat bridge, before he comes up", [[-2.8, -2.85], [2.8, -2.85]], 0.4),
+                 ("level 15's arch, too low for him", bump(-3.2, 3.0, -2.85, -2.85, 1.3, 20), 0.5),
+                 ("a high arch into the saw", bump(-3.4, 3.2, -2.85, -2.85, 1.85, 20), 0.6)],
+    "level-35": [("a bridge laid across at once: he drives over it", [[-1.6, -3.15], [3.4, -3.15]],
+                  0.4),
+                 ("a post to stop him at the edge", [[2.4, -1.8], [2.4, -3.25]], 0.3)],
+    "level-34": [("a ramp up to the flag, under the tunnel roof", [[-3.2, -3.88], [1.0, -1.3]], 0.5),
+                 ("a bridge laid on over the lift", [[-3.2, -3.88], [1.5, -3.6]], 0.5)],
+    "level-33": [("a plank on the trapdoor, which falls with it", [[-1.0, -2.8], [1.0, -2.8]], 0.3),
+                 ("a line on the button", [[-2.8, -2.5], [-2.0, -2.5]], 0.3)],
+    "level-31": [("a flat bridge through the laser, which looks off", [[-2.8, -2.85], [2.8, -2.85]],
+                  0.4),
+                 ("an arch too low to clear the laser", bump(-2.8, 2.8, -2.85, -2.85, 1.2), 0.5)],
+    "level-32": [("a bridge over the gap alone: the car sets the barrel off beside it",
+                  [[-3.1, -2.85], [-0.8, -2.85]], 0.4),
+                 ("an arch over the barrel, into the tunnel roof", bump(-3.5, 3.0, -2.85, -2.55, 1.2),
+                  0.5)],
+})
+
+
+# The game goes back to level 1 at the first missing number, so levels 31 to 40 are only
+# listed once levels 21 to 30 are all there; until then they are kept out of the registry
+# (and their solutions out of the level tests) rather than ship behind a gap. Bonus level 4
+# stands on its own. LEVELS_PREVIEW=1 in the environment lists them anyway, to build and
+# play them before then.
+_OWN = [f"level-{n}" for n in range(31, 41)]
+if (not all(f"level-{n}" in LEVELS for n in range(21, 31))
+        and not os.environ.get("LEVELS_PREVIEW")):
+    for _key in _OWN:
+        for _table in (LEVELS, SOLUTIONS, WRONG_LINES, ROUGH):
+            _table.pop(_key, None)
