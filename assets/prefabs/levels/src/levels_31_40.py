@@ -108,12 +108,13 @@ def level35():
     return level("Level 35", [
         group("Ground", [
             ground("left", -6.5, 5, r, "desert", left_cap=False, notches=[(-1.9, 0.9, 0.3)]),
-            ground("rightStep", 2.0, 3, step, "desert", right_cap=False),
-            ground("right", 5.0, 2, r, "desert", right_cap=False),
+            ground("rightStep", 2.2, 3, step, "desert", right_cap=False),
+            ground("right", 5.2, 2, r, "desert", right_cap=False),
         ]),
-        {"name": "PitKill", "tag": "KILLZONE", "position": [0.5, r - 2.6], "components": [
-            {"type": "BoxCollider2D", "isTrigger": True, "size": [3.0, 0.6]}]},
-        piece("green_car_reverted", "GreenCar", [1.45, step]),
+        {"name": "PitKill", "tag": "KILLZONE", "position": [0.6, r - 2.6], "components": [
+            {"type": "BoxCollider2D", "isTrigger": True, "size": [3.2, 0.6]}]},
+        piece("green_car_reverted", "GreenCar", [1.65, step]),
+        piece("stickman", "Stickman", [3.2, step], fields={":Stickman": {"isRandomAction": False}}),
         spawn("Spawn", [-4.3, r]),
         goal("Goal", [3.2, step]),
         kill_floor(),
@@ -142,19 +143,90 @@ def level36():
     ], [("Spawn", "Goal")], custom_text="Who is down there?")
 
 
+@L("level-37")
+def level37():
+    """The car drives straight onto a lift, and a button in the pillar before it sends the
+    lift up; up there a gap lies between the pillar and the flag, and a man stands by the
+    flag. The bridge is drawn up high, before the car gets there, and short of the man."""
+    r = -4.0
+    sy = 1.6  # the lift's height, stretched: it rises 2.6 m
+    y0 = r - 0.18 * sy - 0.98 * sy  # its top starts flush with the road
+    up = y0 + (2.6 + 0.18) * sy
+    top = up - 0.3  # the pillar and the ledge: a line lying on them is flush with the lift
+    x = -1.2  # the lift's middle
+    return level("Level 37", [
+        group("Ground", [
+            ground("road", -6.5, 4, r, "desert", left_cap=False),
+            ground("ledge", 2.4, 4, top, "desert", right_cap=False),
+        ]),
+        block("Pillar", [0.35, (top - 10.0) / 2], [0.5, top + 10.0], sprite="wall"),
+        block("TunnelRoof", [-4.5, r + 2.0], [4.0, 0.8]),
+        block("Stem", [x, (y0 - 10.0) / 2], [1.2, 10.0 + y0]),
+        piece("push_bar", "Lift", [x, y0], scale=[1.6, sy],
+              fields={":TrapPushBar": {"timeLift": 2.4}}),
+        piece("pressure_button", "Button", [0.4, r + 1.0], rotation=90, fields={
+            "button_cap:PressureButton": {"onPressPush": [{"target": {"ref": "Lift"},
+                                                           "event": "DoLift"}]},
+            "button_cap:BoxCollider2D": {"size": [0.8, 0.3], "offset": [0.0, 0.25]}}),
+        piece("stickman", "Stickman", [3.3, top], fields={":Stickman": {"isRandomAction": False}}),
+        spawn("Spawn", [-4.3, r]),
+        goal("Goal", [3.2, top]),
+        kill_floor(),
+    ], [("Spawn", "Goal")], custom_text="Think ahead!")
+
+
+@L("level-38")
+def level38():
+    """The car starts high on a shelf that ends in a lift; a button under the overhang sends it
+    down, and at the bottom a gap lies between the shaft and the flag. The bridge down there
+    is drawn before the car arrives; a ramp down would run into the overhang."""
+    low = -4.3  # the floor and the road below: a line lying on them is flush with the lift
+    sy = 1.6  # the lift's travel, stretched: 2.6 m
+    y0 = low + 0.3 - 0.18 * sy - 0.98 * sy  # the housing: the lift comes down to the line's top
+    up = y0 + (2.6 + 0.18) * sy  # the lift's top as it starts, flush with the shelf
+    x = -2.2  # the lift's middle
+    return level("Level 38", [
+        group("Ground", [
+            ground("shelf", -6.5, 3, up, "snow", left_cap=False),
+            ground("road", 2.5, 4, low, "snow", right_cap=False),
+        ]),
+        block("Floor", [-0.4, (low - 10.0) / 2], [0.6, low + 10.0], sprite="wall"),
+        block("Overhang", [0.0, low + 2.8], [1.8, 2.6], sprite="wall"),
+        {"name": "GapKill", "tag": "KILLZONE", "position": [1.1, low - 1.0], "components": [
+            {"type": "BoxCollider2D", "isTrigger": True, "size": [2.4, 0.6]}]},
+        block("Stem", [x, (y0 - 10.0) / 2], [1.2, 10.0 + y0]),
+        piece("push_bar", "Lift", [x, y0], scale=[1.6, sy],
+              fields={":TrapPushBar": {"liftType": "DOWN", "timeLift": 5.0}}),
+        piece("pressure_button", "Button", [-0.6, up + 1.0], rotation=90, fields={
+            "button_cap:PressureButton": {"onPressPush": [{"target": {"ref": "Lift"},
+                                                           "event": "DoLift"}]},
+            "button_cap:BoxCollider2D": {"size": [0.8, 0.3], "offset": [0.0, 0.25]}}),
+        piece("stickman", "Stickman", [3.3, low], fields={":Stickman": {"isRandomAction": False}}),
+        spawn("Spawn", [-4.3, up]),
+        goal("Goal", [3.2, low]),
+        kill_floor(),
+    ], [("Spawn", "Goal")], custom_text="Going down!")
+
 SOLUTIONS.update({
     "level-31": (raised(bump(-3.2, 3.0, -2.85, -2.85, 1.75, 20), 0.08), 0.6),
     "level-32": (raised([[-3.5, -2.88], [0.9, -2.88]], 0.08), 0.5),
     "level-33": (raised([[-3.2, -2.88], [2.4, -2.88]], 0.08), 0.5),
     "level-34": (raised([[-3.2, -3.88], [-0.95, -3.88]], 0.08), 0.4),
+    "level-37": (raised([[0.5, -1.5], [2.75, -1.5]], 0.05), 0.4),
+    "level-38": (raised([[-0.4, -4.15], [2.8, -4.15]], 0.08), 0.4),
     "level-36": (raised(bump(-3.2, 3.0, -2.85, -2.85, 1.55, 20), 0.08), 0.6),
-    "level-35": ([[-1.65, -0.5], [3.0, -0.5]], 0.4),
+    "level-35": ([[-1.5, -0.5], [2.6, -0.5]], 0.4),
 })
 WRONG_LINES.update({
+    "level-37": [("a ramp up to the pillar, under the tunnel roof", [[-3.2, -3.88], [0.3, -1.3]],
+                  0.5),
+                 ("a bridge too short for the gap up there", [[0.4, -1.45], [1.6, -1.45]], 0.3)],
+    "level-38": [("a ramp down into the overhang", [[-1.9, -1.5], [2.6, -4.1]], 0.5),
+                 ("a bridge too short for the gap down there", [[-0.7, -4.1], [1.6, -4.1]], 0.3)],
     "level-36": [("a flat bridge, before he comes up", [[-2.8, -2.85], [2.8, -2.85]], 0.4),
                  ("level 15's arch, too low for him", bump(-3.2, 3.0, -2.85, -2.85, 1.3, 20), 0.5),
                  ("a high arch into the saw", bump(-3.4, 3.2, -2.85, -2.85, 1.85, 20), 0.6)],
-    "level-35": [("a bridge laid across at once: he drives over it", [[-1.6, -3.15], [3.4, -3.15]],
+    "level-35": [("a bridge laid across at once: he drives over it", [[-1.5, -3.15], [2.7, -3.15]],
                   0.4),
                  ("a post to stop him at the edge", [[2.4, -1.8], [2.4, -3.25]], 0.3)],
     "level-34": [("a ramp up to the flag, under the tunnel roof", [[-3.2, -3.88], [1.0, -1.3]], 0.5),
