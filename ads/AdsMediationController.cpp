@@ -136,8 +136,10 @@ void AdsMediationController::OnMainThread(std::function<void(AdsMediationControl
         work(*this);
         return;
     }
+    auto* dispatcher = ZarvoFoundation::ZarvoMainThreadDispatcher::Instance();
+    if (!dispatcher) return;  // the game is closing: the dispatcher said so
     engine::Ref<AdsMediationController> self(this);
-    ZarvoFoundation::ZarvoMainThreadDispatcher::Instance()->Enqueue([self, work = std::move(work)] {
+    dispatcher->Enqueue([self, work = std::move(work)] {
         if (AdsMediationController* controller = self.get()) work(*controller);
     });
 }

@@ -35,6 +35,13 @@ AppOpenAdManager& AppOpenAdManager::Instance() {
 template <class Step>
 auto AppOpenAdManager::WhileAlive(Step step) {
     return [self = weak_from_this(), step](auto&&... args) {
+        // The ad network stops before the game closes; an answer after that is a service that
+        // outlived its stop.
+        if (engine::Engine::ShuttingDown()) {
+            engine::Log::Error(
+                "AppOpenAdManager: the ad network answered while the game closes; ignored");
+            return;
+        }
         if (auto manager = self.lock()) step(*manager, std::forward<decltype(args)>(args)...);
     };
 }

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "analytics/FirebaseManager.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "platform/InstalledService.h"
 #include "platform/consent/IConsentService.h"
@@ -18,6 +20,14 @@ platform::IConsentService::Completion WhileAlive(const std::shared_ptr<ConsentGa
                                                  Step step) {
     return [weak = std::weak_ptr<ConsentGate*>(alive),
             step](std::optional<platform::ConsentError> error) {
+        // The consent service stops before the game closes; an answer after that would find
+        // the gate being destroyed on the main thread.
+        if (engine::Engine::ShuttingDown()) {
+            engine::Log::Error(
+                "ConsentGate: the consent service answered while the game closes; "
+                "ignored");
+            return;
+        }
         if (auto gate = weak.lock()) step(**gate, error);
     };
 }
@@ -70,14 +80,27 @@ void ConsentGate::OnConsentInfoUpdated() {
             } else {
                 gate.OnConsentFormDone();
             }
+            gate.ReportConsentToAnalytics();
             gate.FinishConsent();
         }));
 }
 
 void ConsentGate::OnConsentFormDone() {
     // Stored in a later frame, after the continuation has already run.
-    ZarvoFoundation::ZarvoMainThreadDispatcher::Instance()->Enqueue(
-        [] { ZarvoData::SetPopupConsentShowed(true); });
+    if (auto* dispatcher = ZarvoFoundation::ZarvoMainThreadDispatcher::Instance()) {
+        dispatcher->Enqueue([] { ZarvoData::SetPopupConsentShowed(true); });
+    }
+}
+
+void ConsentGate::ReportConsentToAnalytics() {
+    platform::IConsentService* consent =
+        platform::InstalledService<platform::IConsentService>::Get();
+    if (!consent) return;
+    // Without an answer the service keeps what it was told on an earlier start.
+    const platform::DataUseConsent choice = consent->GetDataUseConsent();
+    if (choice == platform::DataUseConsent::Unknown) return;
+    FirebaseManager::Instance().SetConsent(
+        platform::AnalyticsConsent::All(choice == platform::DataUseConsent::Granted));
 }
 
 void ConsentGate::FinishConsent() {

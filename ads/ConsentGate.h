@@ -6,7 +6,8 @@
 // The consent gate the ads mediation controller runs at the end of the loading screen: asks the
 // consent service whether the privacy form is needed, shows it when it is, and lets start-up go
 // on. A pass that ends without error is remembered (ZarvoData::PopupConsentShowed), so later
-// starts skip the service. The service answers on the main thread.
+// starts skip the service. Once the form step has answered, the user's choice goes on to the
+// analytics service. The service answers on the main thread.
 //
 // AdsMediationController owns one and forwards its StartConsentProgress to it.
 class ConsentGate {
@@ -23,6 +24,7 @@ public:
 private:
     void OnConsentInfoUpdated();
     void OnConsentFormDone();
+    void ReportConsentToAnalytics();
     void FinishConsent();
 
     std::function<void()> _onConsentFinished;

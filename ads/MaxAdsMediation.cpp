@@ -4,6 +4,8 @@
 #include <cctype>
 
 #include "ads/FirebaseAdsRevenueLogger.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "platform/InstalledService.h"
 #include "platform/measurement/IMeasurementService.h"
 #include "startup/ZarvoGameAppSettingsLoader.h"
@@ -104,7 +106,17 @@ void MaxAdsMediation::Init() {
 }
 
 void MaxAdsMediation::OnMediationInitialized() {
+    if (AnsweredWhileClosing("initialized")) return;
     OnSdkInitialized();
+}
+
+bool MaxAdsMediation::AnsweredWhileClosing(const char* what) {
+    // The service stops before the game closes; an answer after that would reach a controller
+    // and scenes being destroyed on the main thread.
+    if (!engine::Engine::ShuttingDown()) return false;
+    engine::Log::Error(std::string("MaxAdsMediation: the mediation service answered (") + what +
+                       ") while the game closes; ignored");
+    return true;
 }
 
 void MaxAdsMediation::OnSdkInitialized() {
@@ -191,6 +203,7 @@ void MaxAdsMediation::HideMrec() {
 
 void MaxAdsMediation::OnMediationCallback(MediationCallback callback, MediationAdFormat format,
                                           const platform::MediationAdInfo& info) {
+    if (AnsweredWhileClosing(platform::MediationCallbackName(callback))) return;
     switch (format) {
         case MediationAdFormat::Interstitial:
             OnInterstitialCallback(callback, info);

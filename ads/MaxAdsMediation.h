@@ -63,6 +63,8 @@ private:
     void OnMrecCallback(platform::MediationCallback callback,
                         const platform::MediationAdInfo& info);
     void OnSdkInitialized();
+    // True (with one logged error) when an answer comes after the game began closing.
+    static bool AnsweredWhileClosing(const char* what);
     void OnAdRevenuePaidEvent(const platform::MediationAdInfo& info);
     void CreateBanner(BannerPosition position);
     void CreateMrec(BannerPosition position);

@@ -138,6 +138,10 @@ void FirebaseManager::OnDependenciesChecked(platform::DependencyStatus status) {
         _pendingInitializeFirebaseRemoteConfig = false;
         HandOverRemoteConfigDefaults(_defaultRemoteConfigValues);
     }
+    if (pendingConsent_) {
+        analytics->SetConsent(*pendingConsent_);
+        pendingConsent_.reset();
+    }
     while (!queuedEvents.empty()) {
         const FirebaseEvent& event = queuedEvents.front();
         analytics->LogEvent(event.EventName, event.Parameters);
@@ -280,6 +284,15 @@ void FirebaseManager::SetFirebaseProperty(const std::string& name, const std::st
         return;
     }
     if (IAnalyticsService* analytics = Analytics()) analytics->SetUserProperty(name, value);
+}
+
+void FirebaseManager::SetConsent(const platform::AnalyticsConsent& consent) {
+    std::lock_guard lock(mutex_);
+    if (!_isInitialized) {
+        pendingConsent_ = consent;
+        return;
+    }
+    if (IAnalyticsService* analytics = Analytics()) analytics->SetConsent(consent);
 }
 
 bool FirebaseManager::IsInitialized() const {

@@ -11,6 +11,7 @@
 
 #include "analytics/FirebaseEvent.h"
 #include "analytics/FirebaseProperty.h"
+#include "platform/analytics/AnalyticsConsent.h"
 #include "platform/analytics/AnalyticsParameter.h"
 #include "platform/analytics/DependencyStatus.h"
 #include "platform/remoteconfig/RemoteConfigValue.h"
@@ -48,6 +49,10 @@ public:
     void LogFirebaseEvent(const std::string& eventName,
                           std::vector<platform::AnalyticsParameter> parameters);
     void SetFirebaseProperty(const std::string& name, const std::string& value);
+    // Tells the analytics service what the user allowed. Before the service is ready the
+    // latest setting is kept and handed over first once it is, so that the held-back events
+    // are taken under the user's choice.
+    void SetConsent(const platform::AnalyticsConsent& consent);
 
     bool IsInitialized() const;
     bool IsRemoteConfigFetched() const { return _isRemoteConfigFetched.load(); }
@@ -87,6 +92,7 @@ private:
     bool _pendingInitializeFirebaseRemoteConfig = false;
     std::deque<FirebaseEvent> queuedEvents;
     std::deque<FirebaseProperty> queuedProperties;
+    std::optional<platform::AnalyticsConsent> pendingConsent_;
 
     // Set from the service's completion thread, read anywhere.
     std::atomic<bool> _isRemoteConfigReady{false};

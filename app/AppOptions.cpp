@@ -24,10 +24,17 @@ const char* AppOptions::Usage() {
            "  --scene NAME        start another scene instead of the game (kit: the service\n"
            "                      kit's launch screen, loading bar and banner)\n"
            "  --window-size WxH   the window's starting size (default 540x960)\n"
+           "  --drawing HOW       how the window draws: gpu (SDL's accelerated renderer),\n"
+           "                      software (in software, straight into the window), or auto\n"
+           "                      (default: the GPU, unless there is none or it runs in\n"
+           "                      software itself)\n"
            "  --region REGION     where the local consent service places the device: eea\n"
            "                      (the privacy form is asked on the first start) or other\n"
            "  --notifications ANSWER  how the player answers the notification question: allow\n"
            "                      (default) or deny\n"
+           "  --ads CONFIG        how the local ad services answer from the start: a JSON\n"
+           "                      object as the driver's ads config, e.g.\n"
+           "                      '{\"interstitial\":{\"fill\":false}}'\n"
            "  --test-panel        a release build offers the developer test panel too (open it\n"
            "                      with Ctrl+Shift+D, or five taps on the level title)\n"
            "  --forgiveness N     replay each level's solution N times, moved, turned and\n"
@@ -91,6 +98,20 @@ bool AppOptions::Parse(int argc, char** argv, AppOptions& out, std::string& erro
             }
             out.windowWidth = w;
             out.windowHeight = h;
+        } else if (!std::strcmp(arg, "--drawing")) {
+            using Drawing = engine::SdlWindowDef::Drawing;
+            const char* v = value(i, arg);
+            if (!v) return false;
+            if (!std::strcmp(v, "auto")) {
+                out.drawing = Drawing::Automatic;
+            } else if (!std::strcmp(v, "gpu")) {
+                out.drawing = Drawing::Gpu;
+            } else if (!std::strcmp(v, "software")) {
+                out.drawing = Drawing::Software;
+            } else {
+                error = std::string("--drawing: expected auto, gpu or software: ") + v;
+                return false;
+            }
         } else if (!std::strcmp(arg, "--region")) {
             const char* v = value(i, arg);
             if (!v) return false;
@@ -109,6 +130,10 @@ bool AppOptions::Parse(int argc, char** argv, AppOptions& out, std::string& erro
             out.notificationAnswer = !std::strcmp(v, "allow")
                                          ? platform::IPermissionService::Answer::Granted
                                          : platform::IPermissionService::Answer::Denied;
+        } else if (!std::strcmp(arg, "--ads")) {
+            const char* v = value(i, arg);
+            if (!v) return false;
+            out.adsConfig = v;
         } else if (!std::strcmp(arg, "--test-panel")) {
             out.testPanel = true;
         } else if (!std::strcmp(arg, "--forgiveness")) {

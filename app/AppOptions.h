@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/render/SdlRenderBackend.h"
 #include "platform/permissions/IPermissionService.h"
 
 // What the command line asked for.
@@ -18,11 +19,16 @@ struct AppOptions {
     std::string scene;                   // --scene NAME (kit: the service kit's scene)
     int windowWidth = 540;               // --window-size WxH (window points)
     int windowHeight = 960;
+    // --drawing auto|gpu|software: how the window draws.
+    engine::SdlWindowDef::Drawing drawing = engine::SdlWindowDef::Drawing::Automatic;
     // --region eea: the local consent service places the device in the European Economic Area,
     // where the privacy form is required.
     bool inEea = false;
     // --notifications allow|deny: how the local permission service answers the question.
     std::optional<platform::IPermissionService::Answer> notificationAnswer;
+    // --ads CONFIG: how the local ad services answer from the start, as the driver's "ads"
+    // command's "config" object (JSON).
+    std::optional<std::string> adsConfig;
     // --test-panel: the developer test panel in a release build.
     bool testPanel = false;
     // Level tools; both run the game headless on a data directory of their own.

@@ -2,6 +2,7 @@
 #include "engine/app/AssetDirectory.h"
 
 #include <chrono>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "engine/app/Application.h"
@@ -33,6 +34,7 @@
 #include "game/RegisterGameComponents.h"
 #include "kit/KitSceneBuilder.h"
 #include "platform/InstalledService.h"
+#include "platform/LocalAdServicesDriver.h"
 #include "platform/LocalAnalyticsStack.h"
 #include "platform/LocalServices.h"
 #include "platform/StoreDialogOverlay.h"
@@ -61,6 +63,7 @@ GameApp::~GameApp() {
     // to load, a form closed) would reach components being destroyed, or make objects anew
     // from a service's thread.
     StopServiceThreads();
+    if (engine_) engine_->BeginShutdown();
     // Scenes first (their components use every system), then the systems in reverse.
     if (engine_) engine_->scenes().DestroyAll();
     audio_.reset();
@@ -123,6 +126,7 @@ bool GameApp::Boot(std::string& error) {
         engine::SdlWindowDef def;
         def.width = options_.windowWidth;
         def.height = options_.windowHeight;
+        def.drawing = options_.drawing;
         window_ = std::make_unique<engine::SdlRenderBackend>(def);
         if (!window_->ok()) {
             error = "the window cannot be opened (is a display available?)";
@@ -152,6 +156,7 @@ bool GameApp::Boot(std::string& error) {
                           : platform::LocalServiceThread::Mode::Free,
         *services_);
     StartAdServices();
+    if (options_.adsConfig && !ConfigureAdServices(*options_.adsConfig, error)) return false;
     StartDeviceServices();
     StartNotifications();
 
@@ -230,6 +235,22 @@ void GameApp::StartAdServices() {
     storeService_->AttachTo(*services_);
     platform::InstalledService<platform::IStoreService>::Install(storeService_.get());
     platform::StoreDialogOverlay::Create(storeService_.get());
+}
+
+bool GameApp::ConfigureAdServices(const std::string& config, std::string& error) {
+    const auto parsed = nlohmann::json::parse(config, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        error = "--ads: not a JSON object: " + config;
+        return false;
+    }
+    nlohmann::json answer;
+    std::string why;
+    if (!platform::ApplyAdServicesCommand(*mediation_, *adNetwork_, {{"config", parsed}}, answer,
+                                          why)) {
+        error = "--ads: " + why;
+        return false;
+    }
+    return true;
 }
 
 void GameApp::StartDeviceServices() {
@@ -321,8 +342,10 @@ int GameApp::RunWindow() {
         // With vsync the present paces the loop; otherwise sleep off the rest of the frame.
         // A frame that showed nothing new was not presented, so nothing paced it: it waits out
         // a display refresh, which is what keeps a still window cheap while input is still
-        // read every refresh.
-        if (fps <= 0 && renderer_ && !renderer_->lastFrame().presented) fps = kIdleFrameRate;
+        // read every refresh. A window drawn in software has no refresh to wait for at all.
+        const bool paced =
+            renderer_ && renderer_->lastFrame().presented && window_->presentWaitsForRefresh();
+        if (fps <= 0 && !paced) fps = kIdleFrameRate;
         if (fps > 0) {
             double frameEnd = now + 1.0 / fps;
             double rest = frameEnd - time_->RealSeconds();

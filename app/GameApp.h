@@ -75,6 +75,8 @@ private:
     void RegisterScenes();
     // The local advert, app-open, consent and store stand-ins, attached and installed.
     void StartAdServices();
+    // --ads: how they answer from the start; false with a message for a bad config.
+    bool ConfigureAdServices(const std::string& config, std::string& error);
     // Ends the threads of the services that call back into the scenes.
     void StopServiceThreads();
     void StopAdServices();

@@ -20,6 +20,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/VirtualTimeSource.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera2D.h"
 #include "engine/render/Renderer2D.h"
@@ -557,6 +558,16 @@ void AddGameDriverCommands(HeadlessDriver& driver, GameApp& app) {
             if (go && go->activeInHierarchy() && !go->isDestroying()) panels.push_back(name);
         }
         answer["activePanels"] = panels;
+        return true;
+    });
+    // What the physics has cost so far: the benchmarks set an attempt's wall time against the
+    // time Box2D itself spent stepping.
+    driver.AddQuery("physics", [](const json&, json& answer, std::string&) {
+        engine::PhysicsWorld2D* world = engine::PhysicsWorld2D::Instance();
+        answer["steps"] = world ? world->stepCount() : 0;
+        answer["stepSeconds"] = world ? world->stepSeconds() : 0.0;
+        answer["bodies"] = world ? world->bodyCount() : 0;
+        answer["contacts"] = world ? world->contactCount() : 0;
         return true;
     });
     driver.AddQuery("object", [](const json& req, json& answer, std::string& error) {

@@ -59,12 +59,20 @@ WheelContactMeter::~WheelContactMeter() {
 void WheelContactMeter::FixedStep(float) {
     GameController* game = GameController::instance();
     if (!game) return;
-    if (game->state() == GameState::WAITDRAW) {
-        counts_ = {};
+    if (game->state() != GameState::PLAY) {
+        if (game->state() == GameState::WAITDRAW) counts_ = {};
+        playing_ = false;
         return;
     }
-    if (game->state() != GameState::PLAY) return;
-    for (CarController* car : engine::GameObject::FindObjectsOfType<CarController>()) {
+    FindCars();
+    playing_ = true;
+    for (const engine::Ref<CarController>& ref : cars_) {
+        // What FindObjectsOfType leaves out: gone, being destroyed, or inactive.
+        CarController* car = ref.get();
+        if (!car || car->isDestroying() || car->gameObject().isDestroying() ||
+            !car->gameObject().activeInHierarchy()) {
+            continue;
+        }
         bool destroyed = car->carBody && !car->carBody->activeSelf();
         if (car->carType != CarController::CarType::NORMALCAR || !car->isCarRunning ||
             car->isReachedGoal || car->isStop || destroyed) {
@@ -77,6 +85,17 @@ void WheelContactMeter::FixedStep(float) {
         counts_.backTouching += back;
         counts_.bothTouching += front && back;
     }
+}
+
+void WheelContactMeter::FindCars() {
+    // Cars come with the level (its set-up makes components) and are in place when play
+    // begins: looking again when either happens finds every car the scene holds.
+    uint64_t newest = engine_.scenes().lastComponentNumber();
+    if (playing_ && newest == carsFoundAt_) return;
+    cars_.clear();
+    for (CarController* car : engine::GameObject::FindObjectsOfType<CarController>())
+        cars_.emplace_back(car);
+    carsFoundAt_ = newest;
 }
 
 double WheelContactMeter::share() const {

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "engine/core/Object.h"
 
 #include "engine/core/EngineSystem.h"
 
+class CarController;
 class HeadlessDriver;
 
 namespace engine {
@@ -35,8 +39,15 @@ public:
     double share() const;
 
 private:
+    // The player's cars and the green ones, looked for when play begins and again only when
+    // components were made since (the scene is not walked every step).
+    void FindCars();
+
     engine::Engine& engine_;
     Counts counts_;
+    std::vector<engine::Ref<CarController>> cars_;
+    uint64_t carsFoundAt_ = 0;  // the scene's last component number when they were found
+    bool playing_ = false;      // the last step was in PLAY
 };
 
 // {"cmd":"query","what":"wheels"}: "steps", "bothTouching", "frontTouching", "backTouching"

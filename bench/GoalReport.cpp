@@ -32,11 +32,11 @@ struct Row {
 
 void Print(const Row& row) {
     if (!row.known) {
-        std::printf("%-52s %14s\n", row.goal.c_str(), "not measured");
+        std::printf("%-58s %14s\n", row.goal.c_str(), "not measured");
         return;
     }
     double ratio = row.ceiling ? row.measured / row.bound : row.bound / row.measured;
-    std::printf("%-52s %11.3g %-3s %6.2f %s\n", row.goal.c_str(), row.measured, row.unit, ratio,
+    std::printf("%-58s %11.3g %-3s %6.2f %s\n", row.goal.c_str(), row.measured, row.unit, ratio,
                 ratio <= 1.0 ? "holds" : "misses");
 }
 
@@ -79,23 +79,23 @@ void GoalReport::Finalize() {
     idle.unit = "us";
     rows.push_back(idle);
 
-    Row point{"line point at 5,000 / at 100 points, awake, <= 1.3x"};
+    Row point{"line point at 10,000 / at 100 points, awake, <= 1.3x"};
     double small = 0, large = 0;
     const std::string prefix = "BM_AddPointToLine/points:";
     const std::string suffix = "/asleep:0/iterations:4096/manual_time";
     point.known = Counter(prefix + "100" + suffix, "inSimulation", small) &&
-                  Counter(prefix + "5000" + suffix, "inSimulation", large) && small > 0;
+                  Counter(prefix + "10000" + suffix, "inSimulation", large) && small > 0;
     point.measured = point.known ? large / small : 0;
     point.bound = 1.3;
     point.unit = "x";
     rows.push_back(point);
 
-    Row destroy{"destroying a line: per point at 5,000 / at 100 <= 1.3x"};
-    double d100 = 0, d5000 = 0;
-    destroy.known = Time("BM_DestroyLine/points:100/finished:1", benchmark::kMillisecond, d100) &&
-                    Time("BM_DestroyLine/points:5000/finished:1", benchmark::kMillisecond, d5000) &&
-                    d100 > 0;
-    destroy.measured = destroy.known ? (d5000 / 5000) / (d100 / 100) : 0;
+    Row destroy{"destroying a line: per point at 10,000 / at 100 <= 1.3x"};
+    double d100 = 0, d10000 = 0;
+    destroy.known =
+        Time("BM_DestroyLine/points:100/finished:1", benchmark::kMillisecond, d100) &&
+        Time("BM_DestroyLine/points:10000/finished:1", benchmark::kMillisecond, d10000) && d100 > 0;
+    destroy.measured = destroy.known ? (d10000 / 10000) / (d100 / 100) : 0;
     destroy.bound = 1.3;
     destroy.unit = "x";
     rows.push_back(destroy);
@@ -104,14 +104,25 @@ void GoalReport::Finalize() {
     attempt.ceiling = false;
     attempt.bound = 1000;
     attempt.unit = "x";
+    Row attemptRaw{"  that attempt: engine / raw Box2D (the limit is 1x)"};
+    attemptRaw.bound = 1.0;
+    attemptRaw.unit = "x";
+    const std::string attemptPrefix = "BM_LevelAttempt/";
     for (const auto& [name, m] : runs_) {
-        if (name.rfind("BM_LevelAttempt/", 0) != 0 || !m.counters.contains("sim_per_wall"))
-            continue;
+        if (name.rfind(attemptPrefix, 0) != 0 || !m.counters.contains("sim_per_wall")) continue;
         double speed = m.counters.at("sim_per_wall");
-        attempt.measured = attempt.known ? std::min(attempt.measured, speed) : speed;
+        if (attempt.known && speed >= attempt.measured) continue;
+        attempt.measured = speed;
         attempt.known = true;
+        std::string level = name.substr(attemptPrefix.size());
+        level = level.substr(0, level.find('/'));
+        attempt.goal = "slowest level attempt (" + level + ") >= 1,000x real time";
+        attemptRaw.known =
+            m.counters.contains("engine_per_box2d") && m.counters.at("engine_per_box2d") > 0;
+        attemptRaw.measured = attemptRaw.known ? m.counters.at("engine_per_box2d") : 0;
     }
     rows.push_back(attempt);
+    rows.push_back(attemptRaw);
 
     Row step{"physics step: engine / raw Box2D (the limit is 1x)"};
     double engine = 0, raw = 0;
@@ -128,7 +139,7 @@ void GoalReport::Finalize() {
     frame.unit = "ms";
     rows.push_back(frame);
 
-    std::printf("\n%-52s %14s %6s\n", "goal", "measured", "ratio");
+    std::printf("\n%-58s %14s %6s\n", "goal", "measured", "ratio");
     for (const Row& row : rows)
         Print(row);
     ConsoleReporter::Finalize();

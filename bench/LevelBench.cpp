@@ -1,6 +1,8 @@
 // Levels played through the real game binary in headless mode, timed on the wall clock:
-// - BM_LevelAttempt/N: the recorded winning stroke and the drive to the goal, reported as
-//   simulated game seconds per wall-clock second ("sim_per_wall"); start-up is not timed;
+// - BM_LevelAttempt/level-N (and bonus-B), one for every recorded solution: the winning stroke
+//   and the drive to the goal, reported as simulated game seconds per wall-clock second
+//   ("sim_per_wall") and as the attempt's wall time over the time Box2D spent stepping in it
+//   ("engine_per_box2d": 1 would be raw Box2D stepping the same world); start-up is not timed;
 // - BM_LevelLoad/N: from load_level to the level object being in the scene.
 // The binary sits beside this benchmark (both are built into the build directory's root).
 
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -95,14 +98,10 @@ public:
     }
     // Sets level `level` up and waits for it: one frame removes the old level object (which may
     // carry the same name), then the new one comes once the asset store has delivered it.
-    bool Load(int level) {
-        return Send({{"cmd", "load_level"}, {"level", level}}).value("ok", false) &&
-               Send({{"cmd", "frames"}, {"n", 1}}).value("ok", false) &&
-               Send({{"cmd", "until"},
-                     {"object", "Level " + std::to_string(level)},
-                     {"timeout", 10}})
-                   .value("met", false) &&
-               Until("WAITDRAW", 10);
+    bool Load(int level) { return Load({{"cmd", "load_level"}, {"level", level}}); }
+    bool Load(const json& command) {
+        return Send(command).value("ok", false) &&
+               Send({{"cmd", "frames"}, {"n", 1}}).value("ok", false) && Until("WAITDRAW", 10);
     }
 
 private:
@@ -113,51 +112,94 @@ private:
     std::string buffer_;
 };
 
-json Solution(int level) {
-    std::ifstream in(std::string(PLUMORA_ASSET_DIR) + "/../tests/levels/solutions/level-" +
-                     std::to_string(level) + ".json");
-    return json::parse(in, nullptr, false);
+// A recorded solution and the load_level command that sets its level up.
+struct Solution {
+    std::string name;  // "level-3", "bonus-1"
+    json load;
+    json recorded;
+};
+
+std::vector<Solution> Solutions() {
+    static const std::regex pattern(R"((level|bonus)-([1-9][0-9]*)\.json)");
+    const fs::path dir = fs::path(PLUMORA_ASSET_DIR) / ".." / "tests" / "levels" / "solutions";
+    std::vector<Solution> found;
+    std::error_code missing;
+    for (const auto& entry : fs::directory_iterator(dir, missing)) {
+        std::smatch m;
+        std::string file = entry.path().filename().string();
+        if (!std::regex_match(file, m, pattern)) continue;
+        std::ifstream in(entry.path());
+        Solution solution;
+        solution.name = file.substr(0, file.size() - 5);
+        solution.recorded = json::parse(in, nullptr, false);
+        const bool bonus = m[1] == "bonus";
+        const int number = std::stoi(m[2]);
+        solution.load = {{"cmd", "load_level"}, {"level", bonus ? number * 10 : number}};
+        if (bonus) solution.load["bonus"] = true;
+        found.push_back(std::move(solution));
+    }
+    // Levels in their order, then the bonus levels.
+    auto key = [](const Solution& s) {
+        return std::make_pair(s.load.contains("bonus"), s.load["level"].get<int>());
+    };
+    std::sort(found.begin(), found.end(),
+              [&](const Solution& a, const Solution& b) { return key(a) < key(b); });
+    return found;
 }
 
 double Seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
-void BM_LevelAttempt(benchmark::State& state) {
-    const int level = static_cast<int>(state.range(0));
-    json solution = Solution(level);
-    if (solution.is_discarded()) {
-        state.SkipWithError("no solution file");
+double BoxSeconds(HeadlessGame& game) {
+    return game.Send({{"cmd", "query"}, {"what", "physics"}}).value("stepSeconds", 0.0);
+}
+
+void LevelAttempt(benchmark::State& state, const Solution& solution) {
+    if (!solution.recorded.is_object() || !solution.recorded.contains("points")) {
+        state.SkipWithError("the solution file does not read");
         return;
     }
-    const double strokeSeconds = solution.value("seconds", 0.5);
-    double simulated = 0, wall = 0;
+    const double strokeSeconds = solution.recorded.value("seconds", 0.5);
+    double simulated = 0, wall = 0, stepping = 0;
     for (auto _ : state) {
         // A launch of its own each time: after a win the game waits for the player to move on.
         HeadlessGame game;
-        if (!game.Start() || !game.Load(level)) {
+        if (!game.Start() || !game.Load(solution.load)) {
             state.SkipWithError("the game did not start or the level did not load");
             return;
         }
+        const double boxBefore = BoxSeconds(game);
         auto start = std::chrono::steady_clock::now();
-        game.Send({{"cmd", "stroke"}, {"points", solution["points"]}, {"seconds", strokeSeconds}});
+        game.Send({{"cmd", "stroke"},
+                   {"points", solution.recorded["points"]},
+                   {"seconds", strokeSeconds}});
         json won = game.Send({{"cmd", "until"}, {"state", "WIN"}, {"timeout", 15}});
         double elapsed = Seconds(std::chrono::steady_clock::now() - start);
         if (!won.value("met", false)) {
             state.SkipWithError("the recorded solution did not win");
             return;
         }
+        stepping += BoxSeconds(game) - boxBefore;
         state.SetIterationTime(elapsed);
         simulated += strokeSeconds + won.value("seconds", 0.0);
         wall += elapsed;
     }
     state.counters["sim_per_wall"] = wall > 0 ? simulated / wall : 0;
+    state.counters["engine_per_box2d"] = stepping > 0 ? wall / stepping : 0;
 }
-BENCHMARK(BM_LevelAttempt)
-    ->DenseRange(1, 12)
-    ->Iterations(5)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+
+// Registered at start-up: a level added to the game gets its benchmark with its solution.
+const bool kAttemptsRegistered = [] {
+    for (Solution& solution : Solutions()) {
+        std::string name = "BM_LevelAttempt/" + solution.name;
+        benchmark::RegisterBenchmark(name.c_str(), LevelAttempt, std::move(solution))
+            ->Iterations(5)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 void BM_LevelLoad(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));

@@ -122,9 +122,34 @@ void BM_AddPointToLine(benchmark::State& state) {
 }
 BENCHMARK(BM_AddPointToLine)
     ->ArgNames({"points", "asleep"})
-    ->ArgsProduct({{100, 1000, 5000}, {0, 1}})
+    ->ArgsProduct({{100, 1000, 10000}, {0, 1}})
     ->UseManualTime()
     ->Iterations(4096);
+
+// One line that keeps growing from N points, as a long stroke does, its body kept awake: per
+// point everything LineScript::AddPoint does and the physics update, with a step every other
+// point outside the measure ("step" gives the step alone, per point).
+void BM_GrowLine(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    LineScene scene;
+    scene.NewLine(n);
+    int added = 0;
+    double stepping = 0.0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        scene.line().AddPoint(scene.Next());
+        engine::Physics2D::SyncTransforms();
+        state.SetIterationTime(Seconds(start, Clock::now()));
+        if (++added % 2 == 0) {
+            scene.line().rigidBody->WakeUp();
+            auto stepStart = Clock::now();
+            scene.Step();
+            stepping += Seconds(stepStart, Clock::now());
+        }
+    }
+    state.counters["step"] = benchmark::Counter(stepping, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_GrowLine)->ArgName("points")->Arg(100)->Arg(10000)->UseManualTime()->Iterations(4096);
 
 // A point added with the edge collider given the whole list again (as a plain SetPoints
 // would), including the update that rebuilds the edge: what the incremental append saves.
@@ -179,7 +204,7 @@ void BM_DestroyLine(benchmark::State& state) {
 }
 BENCHMARK(BM_DestroyLine)
     ->ArgNames({"points", "finished"})
-    ->ArgsProduct({{100, 1000, 5000}, {0, 1}})
+    ->ArgsProduct({{100, 1000, 10000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -59,6 +59,31 @@ bool Online() {
     return engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
 }
 
+constexpr const char* kInterCallbackError = "[3rdLib]==> Faild invoke callback inter, error: ";
+constexpr const char* kRewardCallbackError = "[3rdLib]==> Faild invoke callback reward, error: ";
+constexpr const char* kAppOpenCallbackError = "[3rdLib]==>Callback ad open error: ";
+
+// Runs a caller's callback; what it throws is logged as `error` + the exception's text + `end`,
+// so a faulty listener never takes the advert flow down with it.
+template <typename Callback, typename... Args>
+void InvokeLogged(const Callback& callback, const char* error, const char* end, Args... args) {
+    if (!callback) return;
+    try {
+        callback(args...);
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string(error) + e.what() + end);
+    }
+}
+
+// As InvokeLogged, for a one-shot callback held in `slot`: the slot is empty before it runs, so
+// the callback may ask again.
+template <typename Callback, typename... Args>
+void TakeAndInvoke(Callback& slot, const char* error, const char* end, Args... args) {
+    Callback callback = std::move(slot);
+    slot = nullptr;
+    InvokeLogged(callback, error, end, args...);
+}
+
 // The service reports no error codes of its own: a failed load had no advert to fill it.
 constexpr const char* kLoadErrorCode = "NoFill";
 constexpr const char* kDisplayErrorCode = "AdDisplayFailed";
@@ -222,15 +247,7 @@ void AdManager::OnInterstitialCallback(MediationCallback callback, const Mediati
 }
 
 void AdManager::RunInterCallback(InterVideoState state) {
-    InterCallback callback = std::move(_callbackInter);
-    _callbackInter = nullptr;
-    if (!callback) return;
-    try {
-        callback(state);
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string("[3rdLib]==> Faild invoke callback inter, error: ") + e.what() +
-                        " <==");
-    }
+    TakeAndInvoke(_callbackInter, kInterCallbackError, " <==", state);
 }
 
 // Rewarded adverts.
@@ -291,15 +308,7 @@ void AdManager::OnRewardedCallback(MediationCallback callback, const MediationAd
 }
 
 void AdManager::RunRewardCallback(RewardVideoState state) {
-    RewardCallback callback = std::move(_callbackReward);
-    _callbackReward = nullptr;
-    if (!callback) return;
-    try {
-        callback(state);
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string("[3rdLib]==> Faild invoke callback reward, error: ") +
-                        e.what() + " <==");
-    }
+    TakeAndInvoke(_callbackReward, kRewardCallbackError, " <==", state);
 }
 
 // App-open adverts.
@@ -381,14 +390,7 @@ void AdManager::OnAppOpenCallback(MediationCallback callback, const MediationAdI
 }
 
 void AdManager::FinishAppOpenRequest(bool shown) {
-    OpenCallback callback = std::move(_callbackOpenAD);
-    _callbackOpenAD = nullptr;
-    if (!callback) return;
-    try {
-        callback(shown);
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string("[3rdLib]==>Callback ad open error: ") + e.what() + "<==");
-    }
+    TakeAndInvoke(_callbackOpenAD, kAppOpenCallbackError, "<==", shown);
 }
 
 // Banner and MREC views.
@@ -508,15 +510,7 @@ void AdManager::OnClicked(MediationAdFormat format, const MediationAdInfo& info)
     }
     if (FireBaseManager* analytics = FireBaseManager::Recorded())
         analytics->LogEventClickAds(type, info.networkName);
-    std::function<void()> once = std::move(*callback);
-    *callback = nullptr;
-    if (!once) return;
-    try {
-        once();
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string("[3rdLib]==> Faild invoke callback click, error: ") + e.what() +
-                        " <==");
-    }
+    TakeAndInvoke(*callback, "[3rdLib]==> Faild invoke callback click, error: ", " <==");
 }
 
 AdManager& AdManager::AssignClickCallBackBanner(std::function<void()> callback) {
@@ -568,14 +562,7 @@ void AdManager::ShowInterstitial(InterCallback callback, bool showNoAds) {
         service_->ShowAd(MediationAdFormat::Interstitial, _InterstitialAdUnitID, "", "");
         return;
     }
-    if (callback) {
-        try {
-            callback(InterVideoState::None);
-        } catch (const std::exception& e) {
-            Debug::LogError(std::string("[3rdLib]==> Faild invoke callback inter, error: ") +
-                            e.what() + " <==");
-        }
-    }
+    InvokeLogged(callback, kInterCallbackError, " <==", InterVideoState::None);
     ShowNoAdNotice(showNoAds);
 }
 
@@ -587,14 +574,7 @@ void AdManager::ShowRewardVideo(RewardCallback callback, bool showNoAds) {
         service_->ShowAd(MediationAdFormat::Rewarded, _RewardedAdUnitID, "", "");
         return;
     }
-    if (callback) {
-        try {
-            callback(RewardVideoState::None);
-        } catch (const std::exception& e) {
-            Debug::LogError(std::string("[3rdLib]==> Faild invoke callback reward, error: ") +
-                            e.what() + " <==");
-        }
-    }
+    InvokeLogged(callback, kRewardCallbackError, " <==", RewardVideoState::None);
     ShowNoAdNotice(showNoAds);
 }
 
@@ -617,13 +597,7 @@ void AdManager::ShowAdOpen(int ID, bool isAdOpen, OpenCallback callback) {
         return;
     }
     SetMarkers(LoadedMarker(), AD_TYPE::resume);
-    if (callback) {
-        try {
-            callback(false);
-        } catch (const std::exception& e) {
-            Debug::LogError(std::string("[3rdLib]==>Callback ad open error: ") + e.what() + "<==");
-        }
-    }
+    InvokeLogged(callback, kAppOpenCallbackError, "<==", false);
 }
 
 void AdManager::ShowAdOpen(OpenCallback callback) {

@@ -9,6 +9,15 @@ set(ROOT "${WORK_DIR}/root")
 file(MAKE_DIRECTORY "${ROOT}")
 
 if(MODE STREQUAL "deb")
+    # CPack's DEB generator reads each file's type with file(1) and the libraries' packages with
+    # dpkg-shlibdeps; dpkg-deb checks and unpacks the result.
+    foreach(tool dpkg-deb dpkg-shlibdeps file)
+        find_program(tool_path_${tool} ${tool})
+        if(NOT tool_path_${tool})
+            message(STATUS "SKIPPED: ${tool} is not installed (./scripts/deps installs it)")
+            return()
+        endif()
+    endforeach()
     execute_process(COMMAND cpack -G DEB --config "${BUILD_DIR}/CPackConfig.cmake"
                             -B "${WORK_DIR}/package"
         RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -22,8 +31,9 @@ if(MODE STREQUAL "deb")
     endif()
     execute_process(COMMAND dpkg-deb --field "${debs}" Package Version Depends Section
         OUTPUT_VARIABLE fields RESULT_VARIABLE rc)
-    foreach(needed "Package: plumora" "libsdl2" "libbox2d" "libsqlite3" "fonts-noto-core"
-                   "Section: games")
+    foreach(needed "Package: plumora" "libsdl2-2.0-0" "libsdl2-ttf" "libsdl2-mixer"
+                   "libsdl2-image" "librsvg2-2" "libcairo2" "libbox2d" "libsqlite3"
+                   "fonts-noto-core" "Section: games")
         string(FIND "${fields}" "${needed}" at)
         if(rc OR at EQUAL -1)
             message(FATAL_ERROR "the package's fields lack \"${needed}\":\n${fields}")
@@ -62,6 +72,9 @@ if(RSVG_CONVERT)
             message(FATAL_ERROR "no ${size}x${size} icon")
         endif()
     endforeach()
+else()
+    message(WARNING "rsvg-convert is not installed: the fixed-size icons were neither built nor "
+                    "checked (./scripts/deps installs librsvg2-bin)")
 endif()
 if(EXISTS "${USR}/share/plumora/assets/art/src")
     message(FATAL_ERROR "the art generator was installed with the assets")
@@ -79,6 +92,9 @@ if(APPSTREAMCLI)
     if(NOT rc EQUAL 0)
         message(FATAL_ERROR "the AppStream metadata does not validate:\n${out}\n${err}")
     endif()
+else()
+    message(WARNING "appstreamcli is not installed: the AppStream metadata was not validated "
+                    "(./scripts/deps installs appstream)")
 endif()
 
 file(WRITE "${WORK_DIR}/commands.jsonl"

@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 namespace ZarvoFoundation {
 namespace {
@@ -22,6 +24,15 @@ ZarvoMainThreadDispatcher::~ZarvoMainThreadDispatcher() {
 
 ZarvoMainThreadDispatcher* ZarvoMainThreadDispatcher::Instance() {
     if (ZarvoMainThreadDispatcher* live = s_instance.load(std::memory_order_acquire)) return live;
+    // Scene objects are made on the main thread only. A service thread finding none means the
+    // dispatcher went with the scenes while that service still answered: the answer has
+    // nowhere to go, and making an object from here would race the main thread.
+    if (!engine::Engine::IsMainThread()) {
+        engine::Log::Error(
+            "ZarvoMainThreadDispatcher: asked for from another thread after it was gone; "
+            "nothing is made and what that thread hands over is dropped");
+        return nullptr;
+    }
     engine::GameObject* go = engine::GameObject::Create("ZarvoMainThreadDispatcher");
     auto* dispatcher = go->AddComponent<ZarvoMainThreadDispatcher>();
     s_instance.store(dispatcher, std::memory_order_release);
@@ -35,6 +46,14 @@ void ZarvoMainThreadDispatcher::Awake() {
 }
 
 void ZarvoMainThreadDispatcher::Enqueue(engine::Routine routine) {
+    // The game is closing: nothing queued now would ever run, and a service answering at this
+    // point should have been stopped first.
+    if (engine::Engine::ShuttingDown()) {
+        engine::Log::Error(
+            "ZarvoMainThreadDispatcher: work handed to the main thread while the game closes; "
+            "dropped");
+        return;
+    }
     // The queue holds copyable actions; the routine rides along in a shared holder.
     auto held = std::make_shared<engine::Routine>(std::move(routine));
     std::lock_guard lock(_lock);

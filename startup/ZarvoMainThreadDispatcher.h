@@ -21,14 +21,17 @@ public:
 
     // The live dispatcher; when there is none, a new scene object "ZarvoMainThreadDispatcher"
     // with the component. The first use must be on the main thread (ZarvoGameSDK makes sure of
-    // that at start-up); later uses may come from any thread.
+    // that at start-up); later uses may come from any thread. Asked for from another thread
+    // while none lives (it went with the scenes), it makes nothing, logs an error and answers
+    // null: the caller drops what it meant to hand over.
     static ZarvoMainThreadDispatcher* Instance();
 
     // Runs `action` on the main thread in a later frame, inside a routine on the dispatcher
     // (the action, then one frame's wait).
     void Enqueue(std::function<void()> action);
     // Starts `routine` on the dispatcher from the main thread in a later frame. The routine
-    // must not be started yet; handing it over from another thread is safe.
+    // must not be started yet; handing it over from another thread is safe. Once the game has
+    // begun closing nothing is queued (one error is logged per hand-over).
     void Enqueue(engine::Routine routine);
 
     const char* typeName() const override { return "ZarvoMainThreadDispatcher"; }

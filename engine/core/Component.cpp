@@ -10,6 +10,11 @@ Transform& Component::transform() const {
     return owner_->transform();
 }
 
+void Component::SetCallbacks(uint16_t callbacks) {
+    callbacks_ = callbacks;
+    if (owner_) owner_->handledCallbacks_ |= callbacks;
+}
+
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroying_ && owner_ && owner_->activeInHierarchy() &&
            !owner_->isDestroying();

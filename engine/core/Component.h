@@ -38,10 +38,13 @@ public:
 
     // Its place in creation order among every component of the scene manager (from 1).
     uint64_t number() const { return number_; }
-    // The frame-loop callbacks its type overrides (ComponentCallbacks), or all when unknown.
-    uint8_t callbacks() const { return callbacks_; }
-    void SetCallbacks(uint8_t callbacks) { callbacks_ = callbacks; }
+    // The frame-loop callbacks and physics messages its type overrides (ComponentCallbacks),
+    // or all when unknown.
+    uint16_t callbacks() const { return callbacks_; }
+    void SetCallbacks(uint16_t callbacks);
     bool started() const { return started_; }
+    // Destroy was called on it (or its object); it goes at the end of the frame.
+    bool isDestroying() const { return destroying_; }
 
     // The type name used by prefabs and the tools.
     virtual const char* typeName() const { return ""; }
@@ -83,7 +86,7 @@ private:
 
     GameObject* owner_ = nullptr;
     uint64_t number_ = 0;
-    uint8_t callbacks_ = ComponentCallbacks::kAll;
+    uint16_t callbacks_ = ComponentCallbacks::kAll;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

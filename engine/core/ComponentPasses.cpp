@@ -9,7 +9,7 @@ namespace engine {
 
 namespace {
 
-bool Has(const Component& c, uint8_t callback) {
+bool Has(const Component& c, uint16_t callback) {
     return (c.callbacks() & callback) != 0;
 }
 

@@ -1,7 +1,9 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
+#include <thread>
 
 #include "engine/core/Component.h"
 #include "engine/core/EngineSystem.h"
@@ -11,18 +13,42 @@ namespace engine {
 
 Engine* Engine::current_ = nullptr;
 
+namespace {
+
+// The thread of the running engine; a default id (no thread's) while none runs.
+std::atomic<std::thread::id> g_mainThread;
+std::atomic<bool> g_shuttingDown{false};
+
+}  // namespace
+
 Engine::Engine(const TimeSource& time, uint64_t seed)
     : time_(time), clock_(time), random_(seed), routines_(clock_) {
     assert(current_ == nullptr && "only one engine at a time");
     current_ = this;
+    g_mainThread.store(std::this_thread::get_id());
+    g_shuttingDown.store(false);
     scenes_ = std::make_unique<SceneManager>();
 }
 
 Engine::~Engine() {
+    BeginShutdown();
     scenes_->DestroyAll();
     routines_.StopAll();
     scenes_.reset();
+    g_mainThread.store(std::thread::id());
     current_ = nullptr;
+}
+
+bool Engine::IsMainThread() {
+    return std::this_thread::get_id() == g_mainThread.load();
+}
+
+void Engine::BeginShutdown() {
+    g_shuttingDown.store(true);
+}
+
+bool Engine::ShuttingDown() {
+    return g_shuttingDown.load();
 }
 
 Engine& Engine::Get() {

@@ -25,6 +25,14 @@ public:
 
     static Engine& Get();
     static Engine* TryGet() { return current_; }
+    // Whether the caller runs on the thread that made the running engine, the one thread that
+    // may touch objects and scenes. Any thread may ask; false while no engine runs.
+    static bool IsMainThread();
+    // The app is closing: from here on nothing from another thread should reach the game.
+    // Set by the app once the services stopped and before the scenes go, and by the
+    // destructor; a new engine starts without it. Any thread may ask.
+    void BeginShutdown();
+    static bool ShuttingDown();
 
     Clock& clock() { return clock_; }
     Random& random() { return random_; }

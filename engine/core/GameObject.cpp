@@ -59,6 +59,7 @@ void GameObject::PropagateActive(bool becameActive) {
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->owner_ = this;
+    handledCallbacks_ |= raw->callbacks();
     components_.push_back(std::move(component));
     raw->number_ = scenes_->RegisterComponent(raw);
     componentNumbers_.push_back(raw->number_);

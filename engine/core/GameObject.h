@@ -45,6 +45,10 @@ public:
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
 
+    // Whether any of its components (now or once) overrides one of these callbacks or physics
+    // messages (ComponentCallbacks bits): false means none would do anything with them.
+    bool mayHandle(uint16_t callbacks) const { return (handledCallbacks_ & callbacks) != 0; }
+
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
@@ -160,6 +164,7 @@ private:
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<uint64_t> componentNumbers_;  // each one's number in the scene manager's list
+    uint16_t handledCallbacks_ = 0;           // the callbacks of every component it has had
 };
 
 }  // namespace engine

@@ -121,15 +121,30 @@ struct Message {
     ContactRecord record;
 };
 
-// Calls `call` on every active-and-enabled component of the object, as they are now.
+// Calls `call` on every active-and-enabled component of the object, as they are now, that
+// handles the message (`callback`, a ComponentCallbacks bit); the others would do nothing.
 template <class F>
-void ForEachListener(GameObject& object, F&& call) {
+void ForEachListener(GameObject& object, uint16_t callback, F&& call) {
+    if (!object.mayHandle(callback)) return;
     std::vector<Component*> listeners;
-    listeners.reserve(object.components().size());
-    for (const auto& c : object.components())
-        listeners.push_back(c.get());
+    for (const auto& c : object.components()) {
+        if (c->callbacks() & callback) listeners.push_back(c.get());
+    }
     for (Component* c : listeners) {
         if (c->isActiveAndEnabled()) call(*c);
+    }
+}
+
+// The ComponentCallbacks bit of a message.
+uint16_t CallbackOf(MessageKind kind, bool trigger) {
+    namespace cb = ComponentCallbacks;
+    switch (kind) {
+        case MessageKind::Enter:
+            return trigger ? cb::kTriggerEnter : cb::kCollisionEnter;
+        case MessageKind::Stay:
+            return trigger ? cb::kTriggerStay : 0;
+        default:
+            return trigger ? cb::kTriggerExit : cb::kCollisionExit;
     }
 }
 
@@ -278,6 +293,8 @@ struct PhysicsWorld2D::Impl {
     std::vector<RawContact> raw;  // filled by the collector, emptied after each step
     std::unique_ptr<b2World> world;
     bool used = false;  // a body has been made since the world was new
+    int64_t steps = 0;  // over every world this one has been renewed as
+    double stepSeconds = 0.0;
     ContactCollector collector;
     LayerFilter filter;
     b2Body* ground = nullptr;  // what joints without a connected body hold to
@@ -382,6 +399,14 @@ int PhysicsWorld2D::contactCount() const {
     return static_cast<int>(impl_->contacts.size());
 }
 
+int64_t PhysicsWorld2D::stepCount() const {
+    return impl_->steps;
+}
+
+double PhysicsWorld2D::stepSeconds() const {
+    return impl_->stepSeconds;
+}
+
 b2World& PhysicsWorld2D::world() {
     return *impl_->world;
 }
@@ -392,6 +417,8 @@ void PhysicsWorld2D::FixedStep(float dt) {
     SyncTransforms();
     m.BeginMoves(dt);
     m.world->Step(dt, kVelocityIterations, kPositionIterations);
+    ++m.steps;
+    m.stepSeconds += m.world->GetProfile().step * 1e-3;
     m.EndMoves();
     m.WriteBack();
     std::vector<Message> messages = m.CollectMessages();
@@ -1064,6 +1091,13 @@ void PhysicsWorld2D::Impl::Send(MessageKind kind, const ContactRecord& record) {
 
 void PhysicsWorld2D::Impl::SendToSide(MessageKind kind, Collider2D& self, Collider2D& other,
                                       const ContactRecord& record, float sign) {
+    // The message goes to the collider's object and its body's object, which is the same or an
+    // ancestor: when none of them handles it there is nothing to look up.
+    const uint16_t callback = CallbackOf(kind, record.trigger);
+    bool heard = false;
+    for (Transform* t = &self.transform(); t && !heard; t = t->parent())
+        heard = t->gameObject().mayHandle(callback);
+    if (!heard) return;
     GameObject* objects[2] = {&self.gameObject(), nullptr};
     if (Rigidbody2D* rb = self.attachedRigidbody(); rb && &rb->gameObject() != objects[0]) {
         objects[1] = &rb->gameObject();
@@ -1071,7 +1105,7 @@ void PhysicsWorld2D::Impl::SendToSide(MessageKind kind, Collider2D& self, Collid
     if (record.trigger) {
         for (GameObject* go : objects) {
             if (!go) continue;
-            ForEachListener(*go, [&](Component& c) {
+            ForEachListener(*go, callback, [&](Component& c) {
                 switch (kind) {
                     case MessageKind::Enter:
                         c.OnTriggerEnter2D(other);
@@ -1102,7 +1136,7 @@ void PhysicsWorld2D::Impl::SendToSide(MessageKind kind, Collider2D& self, Collid
     }
     for (GameObject* go : objects) {
         if (!go) continue;
-        ForEachListener(*go, [&](Component& c) {
+        ForEachListener(*go, callback, [&](Component& c) {
             if (kind == MessageKind::Enter) {
                 c.OnCollisionEnter2D(collision);
             } else {

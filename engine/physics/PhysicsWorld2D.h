@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/EngineSystem.h"
@@ -54,6 +55,11 @@ public:
     // Simulation bodies (rigid bodies plus the static bodies of colliders without one).
     int bodyCount() const;
     int contactCount() const;
+    // Steps taken so far and the wall time Box2D spent inside them, as its own step profile
+    // measures it: what stepping the same world without the engine around it would cost, the
+    // floor under any attempt's run time.
+    int64_t stepCount() const;
+    double stepSeconds() const;
 
 private:
     friend class Collider2D;

@@ -3,12 +3,43 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numeric>
 
 namespace engine {
 
+namespace {
+
+Rect Bounds(std::span<const Vertex> vertices) {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const Vertex& v : vertices) {
+        // Geometry that is nowhere has no bounds.
+        if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y)) {
+            const float nowhere = std::numeric_limits<float>::quiet_NaN();
+            return {nowhere, nowhere, nowhere, nowhere};
+        }
+        x0 = std::min(x0, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        x1 = std::max(x1, v.position.x);
+        y1 = std::max(y1, v.position.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Finite(const Rect& r) {
+    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) &&
+           std::isfinite(r.height);
+}
+
+bool Meet(const Rect& a, const Rect& b) {
+    return a.x <= b.right() && b.x <= a.right() && a.y <= b.bottom() && b.y <= a.bottom();
+}
+
+}  // namespace
+
 void RenderQueue::Clear() {
     items_.clear();
+    bounds_.clear();
     vertices_.clear();
     indices_.clear();
 }
@@ -28,6 +59,7 @@ void RenderQueue::Submit(RenderKey key, TextureId texture, std::span<const Verte
     vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
     indices_.insert(indices_.end(), indices.begin(), indices.begin() + item.indexCount);
     items_.push_back(item);
+    bounds_.push_back(Bounds(vertices));
 }
 
 void RenderQueue::SubmitQuad(RenderKey key, TextureId texture, const Vec2 (&c)[4], Color tint,
@@ -48,25 +80,19 @@ bool RenderQueue::SameAs(const RenderQueue& other) const {
                                              vertices_.size() * sizeof(Vertex)) == 0);
 }
 
-std::optional<Rect> RenderQueue::ChangedArea(const RenderQueue& shown) const {
+bool RenderQueue::ChangedAreas(const RenderQueue& shown, std::vector<Rect>& areas) const {
     if (items_.size() != shown.items_.size() || vertices_.size() != shown.vertices_.size() ||
         indices_.size() != shown.indices_.size()) {
-        return std::nullopt;
+        return false;
     }
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    auto cover = [&](const std::vector<Vertex>& vertices, const Item& item) {
-        for (uint32_t k = 0; k < item.vertexCount; ++k) {
-            const Vec2 p = vertices[item.firstVertex + k].position;
-            x0 = std::min(x0, p.x);
-            y0 = std::min(y0, p.y);
-            x1 = std::max(x1, p.x);
-            y1 = std::max(y1, p.y);
-        }
-    };
+    const size_t before = areas.size();
     for (size_t i = 0; i < items_.size(); ++i) {
         const Item& a = items_[i];
         const Item& b = shown.items_[i];
-        if (!(a == b)) return std::nullopt;
+        if (!(a == b)) {
+            areas.resize(before);
+            return false;
+        }
         const bool sameGeometry =
             std::memcmp(&vertices_[a.firstVertex], &shown.vertices_[b.firstVertex],
                         a.vertexCount * sizeof(Vertex)) == 0 &&
@@ -74,29 +100,51 @@ std::optional<Rect> RenderQueue::ChangedArea(const RenderQueue& shown) const {
                        indices_.begin() + a.firstIndex + a.indexCount,
                        shown.indices_.begin() + b.firstIndex);
         if (sameGeometry) continue;
-        cover(vertices_, a);
-        cover(shown.vertices_, b);
+        const Rect now = bounds_[a.sequence];
+        const Rect then = shown.bounds_[b.sequence];
+        // Non-finite geometry cannot bound a change.
+        if (!Finite(now) || !Finite(then)) {
+            areas.resize(before);
+            return false;
+        }
+        const float x0 = std::min(now.x, then.x), y0 = std::min(now.y, then.y);
+        const float x1 = std::max(now.right(), then.right());
+        const float y1 = std::max(now.bottom(), then.bottom());
+        areas.push_back({x0, y0, x1 - x0, y1 - y0});
     }
-    if (x0 > x1 || y0 > y1) return Rect{};
-    // Non-finite geometry cannot bound a change.
-    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) {
-        return std::nullopt;
-    }
-    return Rect{x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+void RenderQueue::Sort() {
+    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        if (a.key.sortingLayer != b.key.sortingLayer) {
+            return a.key.sortingLayer < b.key.sortingLayer;
+        }
+        return a.key.sortingOrder < b.key.sortingOrder;
+    });
 }
 
 void RenderQueue::Flush(RenderBackend& backend, bool sort) {
-    if (sort) {
-        std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-            if (a.key.sortingLayer != b.key.sortingLayer) {
-                return a.key.sortingLayer < b.key.sortingLayer;
-            }
-            return a.key.sortingOrder < b.key.sortingOrder;
-        });
-    }
+    if (sort) Sort();
+    Draw(backend);
+    Clear();
+}
+
+void RenderQueue::Draw(RenderBackend& backend, const Rect* area) {
+    // Whether an item may show inside the area.
+    auto shows = [&](const Item& it) {
+        if (!area) return true;
+        const Rect& b = bounds_[it.sequence];
+        if (!Finite(b)) return true;
+        return Meet(b, *area) && (!it.clip || Meet(*it.clip, *area));
+    };
     std::optional<Rect> currentClip;
     size_t i = 0;
     while (i < items_.size()) {
+        if (!shows(items_[i])) {
+            ++i;
+            continue;
+        }
         const Item& first = items_[i];
         if (first.clip != currentClip) {
             if (first.clip) {
@@ -112,6 +160,7 @@ void RenderQueue::Flush(RenderBackend& backend, bool sort) {
         // Neighbours with the same state become one call; the order stays that of the items.
         for (; j < items_.size(); ++j) {
             const Item& it = items_[j];
+            if (!shows(it)) continue;
             if (it.texture != first.texture || it.blend != first.blend || it.clip != first.clip) {
                 break;
             }
@@ -126,7 +175,6 @@ void RenderQueue::Flush(RenderBackend& backend, bool sort) {
         i = j;
     }
     if (currentClip) backend.ClearClipRect();
-    Clear();
 }
 
 }  // namespace engine

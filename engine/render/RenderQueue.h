@@ -39,14 +39,21 @@ public:
 
     // Draws every item on the backend in order (sorted unless `sort` is false) and clears.
     void Flush(RenderBackend& backend, bool sort = true);
+    // Puts the items in draw order.
+    void Sort();
+    // Draws the items in their present order and keeps them; with `area` (canvas pixels) only
+    // those whose geometry comes near it, so that a frame redrawn in a few areas walks the
+    // items once for each but draws each item only where it may show.
+    void Draw(RenderBackend& backend, const Rect* area = nullptr);
 
     // The same items in the same order with the very same geometry: a frame drawn from either
     // looks the same.
     bool SameAs(const RenderQueue& other) const;
-    // Where a frame drawn from this queue differs from one drawn from `shown` (canvas pixels,
-    // the old and new places of every item that changed; empty when none did), or nothing when
-    // the two hold different items, which only a whole new frame shows right.
-    std::optional<Rect> ChangedArea(const RenderQueue& shown) const;
+    // Where a frame drawn from this queue differs from one drawn from `shown`: for every item
+    // whose geometry changed, one rectangle (canvas pixels) over its old and its new place, added
+    // to `areas`. False when the two hold different items, which only a whole new frame shows
+    // right.
+    bool ChangedAreas(const RenderQueue& shown, std::vector<Rect>& areas) const;
 
     size_t itemCount() const { return items_.size(); }
     size_t vertexCount() const { return vertices_.size(); }
@@ -64,6 +71,8 @@ private:
         bool operator==(const Item&) const = default;
     };
     std::vector<Item> items_;
+    // The bounds of each item's geometry, by submission sequence.
+    std::vector<Rect> bounds_;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<Vertex> batchVertices_;

@@ -53,27 +53,19 @@ bool Renderer2D::ComparableWithShown(const RenderBackend& target, Color clear) c
            target.textureUploadCount() == shownUploads_;
 }
 
-std::optional<Rect> Renderer2D::ChangedArea() const {
-    const std::optional<Rect> world = queue_.ChangedArea(shownWorld_);
-    const std::optional<Rect> canvas = canvasQueue_.ChangedArea(shownCanvas_);
-    if (!world || !canvas) return std::nullopt;
-    std::optional<Rect> area;
-    for (const Rect& r : {*world, *canvas}) {
-        if (r == Rect{}) continue;
-        if (!area) {
-            area = r;
-            continue;
-        }
-        const float x0 = std::min(area->x, r.x), y0 = std::min(area->y, r.y);
-        const float x1 = std::max(area->right(), r.right());
-        const float y1 = std::max(area->bottom(), r.bottom());
-        area = Rect{x0, y0, x1 - x0, y1 - y0};
+bool Renderer2D::FindChangedAreas() {
+    changed_.Clear();
+    itemAreas_.clear();
+    if (!queue_.ChangedAreas(shownWorld_, itemAreas_) ||
+        !canvasQueue_.ChangedAreas(shownCanvas_, itemAreas_)) {
+        return false;
     }
-    if (!area) return std::nullopt;
     // Filtering and the rounding to output pixels reach a little past the geometry.
     constexpr float kMargin = 3.0f;
-    return Rect{area->x - kMargin, area->y - kMargin, area->width + 2 * kMargin,
-                area->height + 2 * kMargin};
+    for (const Rect& r : itemAreas_) {
+        changed_.Add({r.x - kMargin, r.y - kMargin, r.width + 2 * kMargin, r.height + 2 * kMargin});
+    }
+    return !changed_.empty();
 }
 
 void Renderer2D::DrawFrame(RenderBackend& target, bool mayKeepShown) {
@@ -122,18 +114,37 @@ void Renderer2D::DrawFrame(RenderBackend& target, bool mayKeepShown) {
         canvasQueue_.Clear();
         return;
     }
-    const std::optional<Rect> changed = comparable ? ChangedArea() : std::nullopt;
+    const bool changed = comparable && FindChangedAreas();
     if (mayKeepShown) {
         shownWorld_ = queue_;
         shownCanvas_ = canvasQueue_;
         shownClear_ = clear;
         shownBox_ = target.letterbox();
     }
-    stats_.partial = changed && target.BeginFrameIn(clear, *changed);
+    const std::vector<Rect>& areas = changed_.rects();
+    stats_.partial = changed && target.BeginFrameIn(clear, areas.front());
     if (!stats_.partial) target.BeginFrame(clear);
     const int64_t callsBefore = target.drawCallCount();
-    queue_.Flush(target);
-    canvasQueue_.Flush(target, false);
+    queue_.Sort();
+    if (!stats_.partial) {
+        queue_.Draw(target);
+        canvasQueue_.Draw(target);
+    } else {
+        // Items are looked for a little beyond each area: its edges are rounded outwards to
+        // whole output pixels, and an item's pixels reach half a pixel past its geometry.
+        const float scale = std::max(target.letterbox().scale(), 0.01f);
+        const float reach = 2.0f / scale + 2.0f;
+        for (size_t i = 0; i < areas.size(); ++i) {
+            if (i > 0) target.BeginFrameIn(clear, areas[i]);
+            const Rect near{areas[i].x - reach, areas[i].y - reach, areas[i].width + 2 * reach,
+                            areas[i].height + 2 * reach};
+            queue_.Draw(target, &near);
+            canvasQueue_.Draw(target, &near);
+        }
+        stats_.areas = static_cast<int>(areas.size());
+    }
+    queue_.Clear();
+    canvasQueue_.Clear();
     target.EndFrame();
     stats_.drawCalls = target.drawCallCount() - callsBefore;
     stats_.presented = true;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/render/RedrawRegion.h"
 #include "engine/render/RenderQueue.h"
 
 namespace engine {
@@ -22,6 +23,8 @@ struct RenderStats {
     bool presented = false;
     // Drawn only where it differs from the frame before, over that frame.
     bool partial = false;
+    // How many rectangles a partial frame drew.
+    int areas = 0;
 };
 
 // Draws the scene each frame: every active world renderer through the main camera, sorted by
@@ -54,9 +57,9 @@ private:
     void DrawFrame(RenderBackend& target, bool mayKeepShown);
     // The frame on show can be compared with: same backend state, background and placement.
     bool ComparableWithShown(const RenderBackend& target, Color clear) const;
-    // Where this frame differs from the one on show (canvas pixels), or nothing when it must
-    // be drawn whole.
-    std::optional<Rect> ChangedArea() const;
+    // Where this frame differs from the one on show (canvas pixels), into `changed_`; false
+    // when it must be drawn whole.
+    bool FindChangedAreas();
 
     static Renderer2D* instance_;
     RenderBackend* backend_;
@@ -64,6 +67,8 @@ private:
     RenderQueue queue_;
     RenderQueue canvasQueue_;
     RenderStats stats_;
+    std::vector<Rect> itemAreas_;
+    RedrawRegion changed_;
     // What the instance's backend shows now: its draw lists, background, placement, and the
     // texture uploads counted when it was drawn (an upload may have changed a texture's pixels).
     bool shown_ = false;

@@ -79,6 +79,13 @@ bool SdlEventSimulator::Window(WindowChange change) {
     return Push(e);
 }
 
+bool SdlEventSimulator::ResizeWindow(int width, int height) {
+    SDL_Window* window = SDL_GetWindowFromID(window_->windowId());
+    if (!window || width <= 0 || height <= 0) return false;
+    SDL_SetWindowSize(window, width, height);
+    return true;
+}
+
 bool SdlEventSimulator::Quit() {
     SDL_Event e{};
     e.type = SDL_QUIT;

@@ -29,6 +29,9 @@ public:
         Close
     };
     bool Window(WindowChange change);
+    // The window takes a new size in window points, as when the player drags its border: SDL
+    // gives it a new surface and queues the size change.
+    bool ResizeWindow(int width, int height);
     bool Quit();
 
 private:

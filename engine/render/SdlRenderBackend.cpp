@@ -1,13 +1,52 @@
 #include "engine/render/SdlRenderBackend.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 
+#include <cstring>
+#include <filesystem>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/SdlRendererCore.h"
 
 namespace engine {
+namespace {
+
+// Whether the machine may have a GPU. On Linux every GPU driver offers a render node in
+// /dev/dri; without one OpenGL can only run in software, and a GL renderer is then only a
+// slower, bigger way to draw in software. Elsewhere SDL's renderer is asked.
+bool GpuMayExist() {
+#ifdef __linux__
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
+// The name of the rasteriser behind an OpenGL renderer when it is a software one, else empty.
+std::string SoftwareGlName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return {};
+    if (info.flags & SDL_RENDERER_SOFTWARE) return info.name;
+    if (std::strncmp(info.name, "opengl", 6) != 0) return {};
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const GLubyte* text = getString ? getString(GL_RENDERER) : nullptr;
+    if (!text) return {};
+    const std::string name(reinterpret_cast<const char*>(text));
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR", "swrast"}) {
+        if (name.find(software) != std::string::npos) return name;
+    }
+    return {};
+}
+
+}  // namespace
 
 struct SdlRenderBackend::Impl {
     SDL_Window* window = nullptr;
@@ -17,42 +56,96 @@ struct SdlRenderBackend::Impl {
     std::string pendingScreenshot;
     // Nothing presented yet, or the shown frame was lost since.
     bool damaged = true;
+    // Drawing in software into the window's surface, which keeps the frame on show.
+    bool surface = false;
+    // The frame being drawn redraws only some areas of the one on show.
+    bool partialFrame = false;
+    bool shownOnce = false;
+    std::vector<SDL_Rect> presentRects;
+    // The window surface drawn on, as last seen.
+    SDL_Surface* shownSurface = nullptr;
+    int shownWidth = 0;
+    int shownHeight = 0;
+
+    bool OpenWindow(const SdlWindowDef& def) {
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (def.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  def.width, def.height, flags);
+        if (!window) Log::Error(std::string("Window: cannot be opened: ") + SDL_GetError());
+        return window != nullptr;
+    }
+    // Follows the window's surface, which SDL makes anew when the window's size changes.
+    // False when there is none.
+    bool FollowSurface() {
+        SDL_Surface* shown = SDL_GetWindowSurface(window);
+        if (!shown) return false;
+        // A new surface may well sit where the old one was: the size tells them apart.
+        if (shown != shownSurface || shown->pixels != core.rasterPixels() ||
+            shown->w != shownWidth || shown->h != shownHeight) {
+            core.SetRasterTarget(shown);
+            shownSurface = shown;
+            shownWidth = shown->w;
+            shownHeight = shown->h;
+            damaged = true;
+        }
+        return true;
+    }
 };
 
 SdlRenderBackend::SdlRenderBackend(const SdlWindowDef& def) : impl_(std::make_unique<Impl>()) {
+    using Drawing = SdlWindowDef::Drawing;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Error(std::string("Window: SDL video cannot start: ") + SDL_GetError());
         return;
     }
     impl_->videoStarted = true;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (def.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    impl_->window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                     SDL_WINDOWPOS_CENTERED, def.width, def.height, flags);
-    if (!impl_->window) {
-        Log::Error(std::string("Window: cannot be opened: ") + SDL_GetError());
-        return;
-    }
-    Uint32 vsync = def.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    if (!def.forceSoftware) {
+    if (!impl_->OpenWindow(def)) return;
+    bool surface =
+        def.drawing == Drawing::Software || (def.drawing == Drawing::Automatic && !GpuMayExist());
+    if (!surface) {
+        const Uint32 vsync = def.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
         impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED | vsync);
-    }
-    if (!impl_->renderer) {
-        if (!def.forceSoftware) {
+        if (!impl_->renderer) {
             Log::Warning(std::string("Window: no GPU renderer (") + SDL_GetError() +
                          "), drawing in software");
+            surface = true;
+        } else if (const std::string name = SoftwareGlName(impl_->renderer);
+                   def.drawing == Drawing::Automatic && !name.empty()) {
+            Log::Info("Window: the GPU renderer runs in software (" + name +
+                      "), drawing in software on the window instead");
+            // A window that had OpenGL keeps its library; a new one starts clean.
+            SDL_DestroyRenderer(impl_->renderer);
+            impl_->renderer = nullptr;
+            SDL_DestroyWindow(impl_->window);
+            impl_->window = nullptr;
+            if (!impl_->OpenWindow(def)) return;
+            surface = true;
         }
+    }
+    if (surface) {
+        // The window's surface is then memory the windowing system shows, not a texture of a
+        // GPU renderer that SDL would otherwise make for it.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!impl_->renderer) {
         Log::Error(std::string("Window: no renderer: ") + SDL_GetError());
         return;
     }
+    impl_->surface = surface;
     impl_->core.SetRenderer(impl_->renderer);
-    impl_->core.UseFrameTarget();
+    if (surface) {
+        impl_->FollowSurface();
+        impl_->core.KeepOutput();
+    } else {
+        impl_->core.UseFrameTarget();
+    }
     RefreshSize();
-    Log::Info("Window: " + rendererName() + " renderer, " +
+    const std::string how =
+        surface ? "drawn in software on the window surface" : rendererName() + " renderer";
+    Log::Info("Window: " + how + ", " +
               std::to_string(static_cast<int>(letterbox().outputSize().x)) + "x" +
               std::to_string(static_cast<int>(letterbox().outputSize().y)) + " pixels");
 }
@@ -84,15 +177,23 @@ void SdlRenderBackend::RefreshSize() {
 
 void SdlRenderBackend::BeginFrame(Color clear) {
     CountFrame();
+    impl_->partialFrame = false;
     // Output size can change without an event (moving to a display of another density).
     RefreshSize();
+    if (impl_->surface && !impl_->FollowSurface()) return;
     impl_->core.BeginFrame(clear);
 }
 
 bool SdlRenderBackend::BeginFrameIn(Color clear, Rect canvasArea) {
-    if (!impl_->renderer || impl_->damaged) return false;
+    if (!impl_->renderer) return false;
+    if (impl_->partialFrame) return impl_->core.BeginFrameIn(clear, canvasArea);
+    // A size that changed unannounced spoils the frame on show as well.
+    RefreshSize();
+    if (impl_->damaged) return false;
+    if (impl_->surface && (!impl_->FollowSurface() || impl_->damaged)) return false;
     if (!impl_->core.BeginFrameIn(clear, canvasArea)) return false;
     CountFrame();
+    impl_->partialFrame = true;
     return true;
 }
 
@@ -102,9 +203,33 @@ void SdlRenderBackend::EndFrame() {
         std::string path = std::exchange(impl_->pendingScreenshot, {});
         if (SavePng(path)) Log::Info("Screenshot saved: " + path);
     }
-    impl_->core.ShowFrameTarget();
-    SDL_RenderPresent(impl_->renderer);
+    if (impl_->surface) {
+        SDL_RenderFlush(impl_->renderer);
+        if (!impl_->partialFrame) {
+            SDL_UpdateWindowSurface(impl_->window);
+        } else if (!impl_->core.frameAreas().empty()) {
+            // Only what was drawn goes to the screen.
+            auto& rects = impl_->presentRects;
+            rects.clear();
+            for (const Rect& r : impl_->core.frameAreas()) {
+                rects.push_back({static_cast<int>(r.x), static_cast<int>(r.y),
+                                 static_cast<int>(r.width), static_cast<int>(r.height)});
+            }
+            SDL_UpdateWindowSurfaceRects(impl_->window, rects.data(),
+                                         static_cast<int>(rects.size()));
+        }
+        // Without a frame target this only ends the frame.
+        impl_->core.ShowFrameTarget();
+    } else {
+        impl_->core.ShowFrameTarget();
+        SDL_RenderPresent(impl_->renderer);
+    }
+    impl_->partialFrame = false;
     impl_->damaged = false;
+    if (!impl_->shownOnce) {
+        impl_->shownOnce = true;
+        Log::Info("Window: first frame shown");
+    }
 }
 
 bool SdlRenderBackend::keepsShownFrame() const {
@@ -173,6 +298,16 @@ uint32_t SdlRenderBackend::windowId() const {
 
 bool SdlRenderBackend::exactRasterSizes() const {
     return impl_->core.software();
+}
+
+bool SdlRenderBackend::drawsOnSurface() const {
+    return impl_->surface;
+}
+
+bool SdlRenderBackend::presentWaitsForRefresh() const {
+    SDL_RendererInfo info{};
+    return impl_->renderer && !impl_->surface && SDL_GetRendererInfo(impl_->renderer, &info) == 0 &&
+           (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 }
 
 std::string SdlRenderBackend::rendererName() const {

@@ -16,15 +16,26 @@ struct SdlWindowDef {
     int height = 960;
     // Start fullscreen (desktop resolution).
     bool fullscreen = false;
-    // Wait for the display's refresh on Present.
+    // Wait for the display's refresh on Present (GPU drawing only).
     bool vsync = true;
-    // Use the software renderer even where a GPU renderer exists.
-    bool forceSoftware = false;
+    // How frames are drawn.
+    enum class Drawing {
+        // On the GPU where there is one; in software where there is none, or where SDL's
+        // accelerated renderer turns out to run in software itself.
+        Automatic,
+        // SDL's accelerated renderer, whatever it runs on (software when there is none).
+        Gpu,
+        // In software, straight into the window's own surface.
+        Software,
+    };
+    Drawing drawing = Drawing::Automatic;
 };
 
-// A resizable SDL2 window with its renderer (GPU where present, software otherwise), high-DPI
-// aware. Everything is drawn with SDL_RenderGeometry. SdlPlatformEvents tells it about resizes
-// and toggles fullscreen.
+// A resizable SDL2 window, high-DPI aware, that draws with SDL's accelerated renderer on a GPU
+// or, without one, in software straight into the window's own surface, where it presents only
+// the areas a frame drew (OpenGL in software would cost tens of megabytes and an upload of the
+// whole frame on every present). SdlPlatformEvents tells it about resizes and toggles
+// fullscreen.
 class SdlRenderBackend : public RenderBackend {
 public:
     explicit SdlRenderBackend(const SdlWindowDef& def = {});
@@ -62,6 +73,10 @@ public:
     uint32_t windowId() const;
     // The renderer's name ("opengl", "software", ...).
     std::string rendererName() const;
+    // Drawn in software into the window's own surface.
+    bool drawsOnSurface() const;
+    // A present waits for the display's refresh, which then paces the frames.
+    bool presentWaitsForRefresh() const;
 
 private:
     struct Impl;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -31,6 +32,29 @@ SDL_BlendMode ToSdl(BlendMode blend) {
     return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
 
+// Which byte of a four-byte pixel in memory a channel mask picks, or -1.
+int ByteOf(Uint32 mask) {
+    for (int i = 0; i < 4; ++i) {
+        uint8_t bytes[4] = {};
+        bytes[i] = 0xff;
+        Uint32 m = 0;
+        std::memcpy(&m, bytes, sizeof m);
+        if (m == mask) return i;
+    }
+    return -1;
+}
+
+// Pixels copied with red and blue trading places.
+void CopySwapped(const uint8_t* from, uint8_t* to, size_t pixels) {
+    for (size_t i = 0; i < pixels; ++i, from += 4, to += 4) {
+        const uint8_t r = from[0], g = from[1], b = from[2], a = from[3];
+        to[0] = b;
+        to[1] = g;
+        to[2] = r;
+        to[3] = a;
+    }
+}
+
 }  // namespace
 
 struct SdlRendererCore::Impl {
@@ -50,7 +74,18 @@ struct SdlRendererCore::Impl {
     bool software = false;
     // Set when the output is a surface of ours: triangles are then filled here.
     bool rasterise = false;
+    // That surface keeps bytes B, G, R: so do the textures' pixels (SDL's and the kept
+    // copies), which keeps SDL's copies between them on its fast paths, and the rasteriser
+    // gets its vertex colours with red and blue swapped.
+    bool swapRedBlue = false;
+    // The byte order was chosen (by the first target).
+    bool orderChosen = false;
+    uint8_t* rasterPixels = nullptr;
     SoftwareRasterizer rasterizer;
+    // The output keeps its pixels between frames.
+    bool keptOutput = false;
+    // The areas drawn by a partial frame (output pixels).
+    std::vector<Rect> areas;
     // The frame target, when used, and its size in output pixels.
     bool useTarget = false;
     SDL_Texture* target = nullptr;
@@ -75,12 +110,30 @@ void SdlRendererCore::SetRenderer(SDL_Renderer* renderer) {
 }
 
 void SdlRendererCore::SetRasterTarget(SDL_Surface* surface) {
-    const bool usable = surface && surface->pixels && !SDL_MUSTLOCK(surface) &&
-                        surface->format->format == SDL_PIXELFORMAT_RGBA32;
+    int order = 0;  // 1: bytes R, G, B; 2: B, G, R; then alpha or nothing
+    if (surface && surface->pixels && !SDL_MUSTLOCK(surface) &&
+        surface->format->BytesPerPixel == 4) {
+        const SDL_PixelFormat& f = *surface->format;
+        const int r = ByteOf(f.Rmask), g = ByteOf(f.Gmask), b = ByteOf(f.Bmask);
+        const bool alphaLast = f.Amask == 0 || ByteOf(f.Amask) == 3;
+        if (g == 1 && alphaLast && r == 0 && b == 2) order = 1;
+        if (g == 1 && alphaLast && r == 2 && b == 0) order = 2;
+    }
+    // Textures already made hold their pixels in the first target's order.
+    if (order != 0 && impl_->orderChosen && (order == 2) != impl_->swapRedBlue) order = 0;
+    if (order != 0 && !impl_->orderChosen) {
+        impl_->orderChosen = true;
+        impl_->swapRedBlue = order == 2;
+    }
+    const bool usable = order != 0;
     impl_->rasterise = usable;
-    impl_->rasterizer.SetTarget(usable ? static_cast<uint8_t*>(surface->pixels) : nullptr,
-                                usable ? surface->w : 0, usable ? surface->h : 0,
-                                usable ? surface->pitch : 0);
+    impl_->rasterPixels = usable ? static_cast<uint8_t*>(surface->pixels) : nullptr;
+    impl_->rasterizer.SetTarget(impl_->rasterPixels, usable ? surface->w : 0,
+                                usable ? surface->h : 0, usable ? surface->pitch : 0);
+}
+
+const void* SdlRendererCore::rasterPixels() const {
+    return impl_->rasterPixels;
 }
 
 bool SdlRendererCore::software() const {
@@ -89,6 +142,14 @@ bool SdlRendererCore::software() const {
 
 void SdlRendererCore::UseFrameTarget() {
     impl_->useTarget = true;
+}
+
+void SdlRendererCore::KeepOutput() {
+    impl_->keptOutput = true;
+}
+
+const std::vector<Rect>& SdlRendererCore::frameAreas() const {
+    return impl_->areas;
 }
 
 bool SdlRendererCore::PrepareFrameTarget() {
@@ -117,11 +178,19 @@ bool SdlRendererCore::PrepareFrameTarget() {
 }
 
 bool SdlRendererCore::BeginFrameIn(Color clear, Rect canvasArea) {
-    if (!renderer_ || !impl_->useTarget || !impl_->target) return false;
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    if (w != impl_->targetWidth || h != impl_->targetHeight) return false;
-    if (!PrepareFrameTarget()) return false;
+    if (!renderer_) return false;
+    if (!impl_->partial) {
+        if (impl_->keptOutput) {
+            impl_->areas.clear();
+        } else {
+            if (!impl_->useTarget || !impl_->target) return false;
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(renderer_, &w, &h);
+            if (w != impl_->targetWidth || h != impl_->targetHeight) return false;
+            if (!PrepareFrameTarget()) return false;
+            impl_->areas.clear();
+        }
+    }
     const Rect canvas = box_.canvasRect();
     const Vec2 a = box_.CanvasToOutput({canvasArea.x, canvasArea.y});
     const Vec2 b = box_.CanvasToOutput({canvasArea.right(), canvasArea.bottom()});
@@ -132,7 +201,12 @@ bool SdlRendererCore::BeginFrameIn(Color clear, Rect canvasArea) {
     SDL_Rect r{static_cast<int>(x0), static_cast<int>(y0), 0, 0};
     r.w = std::max(0, static_cast<int>(x1) - r.x);
     r.h = std::max(0, static_cast<int>(y1) - r.y);
-    if (r.w == 0 || r.h == 0) r = {-2, -2, 1, 1};  // the change is off the canvas
+    if (r.w == 0 || r.h == 0) {
+        r = {-2, -2, 1, 1};  // the change is off the canvas
+    } else {
+        impl_->areas.push_back({static_cast<float>(r.x), static_cast<float>(r.y),
+                                static_cast<float>(r.w), static_cast<float>(r.h)});
+    }
     impl_->partial = true;
     impl_->partialClip = r;
     SDL_RenderSetClipRect(renderer_, &r);
@@ -160,6 +234,7 @@ void SdlRendererCore::FillCanvas(Color clear) {
 void SdlRendererCore::BeginFrame(Color clear) {
     if (!renderer_) return;
     impl_->partial = false;
+    impl_->areas.clear();
     if (impl_->useTarget) PrepareFrameTarget();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -179,8 +254,10 @@ void SdlRendererCore::BeginFrame(Color clear) {
 
 TextureId SdlRendererCore::CreateTexture(int width, int height, const uint8_t* rgba) {
     if (!renderer_ || width <= 0 || height <= 0) return kNoTexture;
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                             SDL_TEXTUREACCESS_STATIC, width, height);
+    const bool swap = impl_->rasterise && impl_->swapRedBlue;
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, swap ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32,
+                          SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture) {
         Log::Error("Renderer: cannot create a " + std::to_string(width) + "x" +
                    std::to_string(height) + " texture: " + SDL_GetError());
@@ -188,19 +265,20 @@ TextureId SdlRendererCore::CreateTexture(int width, int height, const uint8_t* r
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    if (rgba) {
-        SDL_UpdateTexture(texture, nullptr, rgba, width * 4);
-    } else {
-        std::vector<uint8_t> clear(static_cast<size_t>(width) * height * 4, 0);
-        SDL_UpdateTexture(texture, nullptr, clear.data(), width * 4);
-    }
     TextureId id = impl_->next++;
     Impl::Texture& entry = impl_->textures[id];
     entry = {texture, width, height, Opaque(width, height, rgba), {}};
+    const size_t pixels = static_cast<size_t>(width) * height;
     if (impl_->rasterise) {
-        const size_t bytes = static_cast<size_t>(width) * height * 4;
-        entry.rgba.assign(bytes, 0);
-        if (rgba) std::copy(rgba, rgba + bytes, entry.rgba.begin());
+        entry.rgba.assign(pixels * 4, 0);
+        if (rgba && swap) CopySwapped(rgba, entry.rgba.data(), pixels);
+        if (rgba && !swap) std::copy(rgba, rgba + pixels * 4, entry.rgba.begin());
+        SDL_UpdateTexture(texture, nullptr, entry.rgba.data(), width * 4);
+    } else if (rgba) {
+        SDL_UpdateTexture(texture, nullptr, rgba, width * 4);
+    } else {
+        std::vector<uint8_t> clear(pixels * 4, 0);
+        SDL_UpdateTexture(texture, nullptr, clear.data(), width * 4);
     }
     return id;
 }
@@ -208,11 +286,17 @@ TextureId SdlRendererCore::CreateTexture(int width, int height, const uint8_t* r
 bool SdlRendererCore::UpdateTexture(TextureId id, const uint8_t* rgba) {
     auto it = impl_->textures.find(id);
     if (it == impl_->textures.end() || !rgba) return false;
-    it->second.opaque = Opaque(it->second.width, it->second.height, rgba);
-    if (impl_->rasterise) {
-        std::copy(rgba, rgba + it->second.rgba.size(), it->second.rgba.begin());
+    Impl::Texture& entry = it->second;
+    entry.opaque = Opaque(entry.width, entry.height, rgba);
+    if (!entry.rgba.empty()) {
+        if (impl_->swapRedBlue) {
+            CopySwapped(rgba, entry.rgba.data(), entry.rgba.size() / 4);
+        } else {
+            std::copy(rgba, rgba + entry.rgba.size(), entry.rgba.begin());
+        }
+        rgba = entry.rgba.data();
     }
-    return SDL_UpdateTexture(it->second.texture, nullptr, rgba, it->second.width * 4) == 0;
+    return SDL_UpdateTexture(entry.texture, nullptr, rgba, entry.width * 4) == 0;
 }
 
 void SdlRendererCore::DestroyTexture(TextureId id) {
@@ -309,16 +393,21 @@ void SdlRendererCore::DrawSoftware(SDL_Texture* texture, const void* textureEntr
         outIndices.clear();
         if (rasterise) SDL_RenderFlush(renderer_);
     };
-    auto corner = [](const SDL_Vertex& v) {
+    const bool swap = impl_->swapRedBlue;
+    auto corner = [swap](const SDL_Vertex& v) {
+        const Uint8 first = swap ? v.color.b : v.color.r;
+        const Uint8 third = swap ? v.color.r : v.color.b;
         return SoftwareRasterizer::Corner{
-            {v.position.x, v.position.y},  static_cast<float>(v.color.r),
-            static_cast<float>(v.color.g), static_cast<float>(v.color.b),
+            {v.position.x, v.position.y},  static_cast<float>(first),
+            static_cast<float>(v.color.g), static_cast<float>(third),
             static_cast<float>(v.color.a), {v.tex_coord.x, v.tex_coord.y}};
     };
     bool rasterising = false;
     auto fill = [&](const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
         if (!rasterising) {
             sendToSdl();
+            // SDL may still hold drawing of its own (the frame's clear) in a batch.
+            SDL_RenderFlush(renderer_);
             rasterising = true;
         }
         impl_->rasterizer.DrawTriangle(corner(a), corner(b), corner(c), entry ? &pixels : nullptr,
@@ -354,10 +443,22 @@ void SdlRendererCore::DrawSoftware(SDL_Texture* texture, const void* textureEntr
                 const float uy = q[2].tex_coord.y - q[0].tex_coord.y;
                 return px * ux >= 0.0f && py * uy >= 0.0f;
             };
+            // As many texels as pixels: SDL's scaled copies sample at places that depend on
+            // how much of the copy a clip cuts away, so a copy redrawn in part would not meet
+            // the rest of it drawn before; the rasteriser samples the same texels either way.
+            auto unscaled = [&] {
+                if (!entry) return true;
+                const float pw = std::round(q[2].position.x) - std::round(q[0].position.x);
+                const float ph = std::round(q[2].position.y) - std::round(q[0].position.y);
+                const float tw = (q[2].tex_coord.x - q[0].tex_coord.x) * entry->width;
+                const float th = (q[2].tex_coord.y - q[0].tex_coord.y) * entry->height;
+                return std::abs(std::abs(pw) - std::abs(tw)) < 0.5f &&
+                       std::abs(std::abs(ph) - std::abs(th)) < 0.5f;
+            };
             const bool copy =
                 rect && (!rasterise ||
                          (sameColor(q[0].color, q[1].color) && sameColor(q[0].color, q[2].color) &&
-                          sameColor(q[0].color, q[3].color) && upright()));
+                          sameColor(q[0].color, q[3].color) && upright() && unscaled()));
             if (copy) {
                 rasterising = false;
                 const int base = static_cast<int>(out.size());

@@ -24,10 +24,14 @@ public:
     SdlRendererCore& operator=(const SdlRendererCore&) = delete;
 
     void SetRenderer(SDL_Renderer* renderer);
-    // The surface a software renderer draws into, when it is ours (RGBA32, never locked):
-    // triangles are then filled straight into it, which is several times faster than SDL's
-    // own. Set before any texture is made.
+    // The surface a software renderer draws into, when its pixels are in reach (never locked,
+    // four bytes a pixel in the order R, G, B, A or B, G, R, A/unused): triangles are then
+    // filled straight into it, which is several times faster than SDL's own. The first target
+    // is set before any texture is made; a later one (a window surface made anew after a
+    // resize) must have the same byte order. Null stops the filling.
     void SetRasterTarget(SDL_Surface* surface);
+    // The pixels the rasteriser fills now (null when none).
+    const void* rasterPixels() const;
     SDL_Renderer* renderer() const { return renderer_; }
     bool software() const;
     void SetLetterbox(const Letterbox& box) { box_ = box; }
@@ -36,9 +40,17 @@ public:
     // Frames are drawn into a texture the size of the output, copied to the window by
     // ShowFrameTarget, so that a frame may redraw only what changed (BeginFrameIn).
     void UseFrameTarget();
+    // The output itself keeps its pixels from one frame to the next (a window surface that is
+    // ours), so a frame may redraw only what changed straight on it.
+    void KeepOutput();
     void BeginFrame(Color clear);
-    // False where there is no kept frame of the current size to draw over.
+    // Starts a frame drawn only inside `canvasArea` over the kept one, or, inside such a frame,
+    // moves the drawing on to another area of it. False where there is no kept frame of the
+    // current size to draw over.
     bool BeginFrameIn(Color clear, Rect canvasArea);
+    // The areas (output pixels) the frame drawn since BeginFrameIn covers; empty after
+    // BeginFrame, which covers the whole output.
+    const std::vector<Rect>& frameAreas() const;
     // The frame target to the output (before it is presented); nothing without one.
     void ShowFrameTarget();
     TextureId CreateTexture(int width, int height, const uint8_t* rgba);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/analytics/AnalyticsConsent.h"
 #include "platform/analytics/AnalyticsParameter.h"
 #include "platform/analytics/DependencyStatus.h"
 
@@ -31,6 +32,8 @@ public:
 
     // The crash-reporting service's collection switch.
     virtual void SetCrashCollectionEnabled(bool enabled) = 0;
+    // What the user allowed; the service applies it to everything it receives from then on.
+    virtual void SetConsent(const AnalyticsConsent& consent) = 0;
 
     // The service's main-thread continuation facility: `work` runs on the main thread in a
     // later frame, after work posted before it.

@@ -37,6 +37,10 @@ Json Call(const char* call) {
     return fields;
 }
 
+const char* Grant(bool granted) {
+    return granted ? "granted" : "denied";
+}
+
 }  // namespace
 
 LocalAnalyticsService::LocalAnalyticsService(const std::string& dataDir,
@@ -101,6 +105,18 @@ void LocalAnalyticsService::SetCrashCollectionEnabled(bool enabled) {
     crashCollection_ = enabled;
 }
 
+void LocalAnalyticsService::SetConsent(const AnalyticsConsent& consent) {
+    Json fields = Call("set_consent");
+    fields["analytics_storage"] = Grant(consent.analyticsStorage);
+    fields["ad_storage"] = Grant(consent.adStorage);
+    fields["ad_user_data"] = Grant(consent.adUserData);
+    fields["ad_personalization"] = Grant(consent.adPersonalization);
+    std::lock_guard lock(mutex_);
+    const int64_t seq = nextSeq_++;
+    file_.AppendCall(seq, thread_.Now(), fields);
+    consent_ = consent;
+}
+
 void LocalAnalyticsService::RunOnMainThread(std::function<void()> work) {
     mainThread_.Post(std::move(work));
 }
@@ -134,6 +150,11 @@ bool LocalAnalyticsService::defaultAppCreated() const {
 bool LocalAnalyticsService::crashCollectionEnabled() const {
     std::lock_guard lock(mutex_);
     return crashCollection_;
+}
+
+std::optional<AnalyticsConsent> LocalAnalyticsService::consent() const {
+    std::lock_guard lock(mutex_);
+    return consent_;
 }
 
 void LocalAnalyticsService::AttachTo(LocalServices& services) {

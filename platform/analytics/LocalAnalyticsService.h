@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ class LocalServices;
 // (service clock, seconds) and "call":
 //   {"call":"check_dependencies"}  {"call":"default_app"}
 //   {"call":"crash_collection","enabled":true}
+//   {"call":"set_consent","analytics_storage":"granted"|"denied","ad_storage":..,
+//    "ad_user_data":..,"ad_personalization":..}
 //   {"call":"log_event","name":N,"params":[{"name":P,"type":"string"|"int"|"double","value":V}]}
 //   {"call":"set_user_property","name":N,"value":V}
 // Events and user properties are also kept in memory for the driver and for tests.
@@ -63,6 +66,7 @@ public:
                   const std::vector<AnalyticsParameter>& parameters) override;
     void SetUserProperty(const std::string& name, const std::string& value) override;
     void SetCrashCollectionEnabled(bool enabled) override;
+    void SetConsent(const AnalyticsConsent& consent) override;
     void RunOnMainThread(std::function<void()> work) override;
 
     // Settable at run time (tests, the driver); applies to checks that have not answered yet.
@@ -73,6 +77,8 @@ public:
     std::vector<ReceivedUserProperty> ReceivedUserProperties() const;
     bool defaultAppCreated() const;
     bool crashCollectionEnabled() const;
+    // The last consent setting received this run; nothing before the first.
+    std::optional<AnalyticsConsent> consent() const;
 
     // Attach to / detach from the system that steps the thread and drains the main-thread
     // queue.
@@ -89,6 +95,7 @@ private:
     engine::HistoryRing<ReceivedUserProperty> userProperties_;
     bool defaultApp_ = false;
     bool crashCollection_ = false;
+    std::optional<AnalyticsConsent> consent_;
     JsonLinesFile file_;
     MainThreadQueue mainThread_;
     LocalServiceThread thread_;  // last: stopped first, before what its jobs use

@@ -5,6 +5,7 @@
 
 #include "platform/consent/ConsentError.h"
 #include "platform/consent/ConsentRequestParameters.h"
+#include "platform/consent/DataUseConsent.h"
 
 namespace platform {
 
@@ -25,6 +26,9 @@ public:
     virtual void LoadAndShowConsentFormIfRequired(Completion onDone) = 0;
     // Whether adverts may be requested with the consent given so far.
     virtual bool CanRequestAds() const = 0;
+    // The user's choice about the use of their data, as far as this run's updates and form
+    // answers tell it.
+    virtual DataUseConsent GetDataUseConsent() const = 0;
 };
 
 }  // namespace platform

@@ -140,6 +140,7 @@ bool LocalConsentService::Answer(uint64_t id, bool consent) {
         pendingForms_.erase(it);
         // Either answer is a choice made: the form is not required again this run.
         consentObtained_ = true;
+        answeredConsent_ = consent;
     }
     Record answered;
     answered.callback = "form_answered";
@@ -152,6 +153,15 @@ bool LocalConsentService::Answer(uint64_t id, bool consent) {
 bool LocalConsentService::CanRequestAds() const {
     std::lock_guard lock(mutex_);
     return consentObtained_ || (inEea_.has_value() && !*inEea_);
+}
+
+DataUseConsent LocalConsentService::GetDataUseConsent() const {
+    std::lock_guard lock(mutex_);
+    if (answeredConsent_)
+        return *answeredConsent_ ? DataUseConsent::Granted : DataUseConsent::Denied;
+    if (!inEea_) return DataUseConsent::Unknown;
+    // In the EEA nothing may be used until the form is answered.
+    return *inEea_ ? DataUseConsent::Denied : DataUseConsent::Granted;
 }
 
 void LocalConsentService::SetOutcome(const Outcome& outcome) {

@@ -73,6 +73,7 @@ public:
                                   Completion onDone) override;
     void LoadAndShowConsentFormIfRequired(Completion onDone) override;
     bool CanRequestAds() const override;
+    DataUseConsent GetDataUseConsent() const override;
 
     void SetOutcome(const Outcome& outcome);
     Outcome outcome() const;
@@ -104,6 +105,8 @@ private:
     // From the last successful update: whether this device counts as in the EEA.
     std::optional<bool> inEea_;
     bool consentObtained_ = false;
+    // The user's answer on the form this run: true for consent.
+    std::optional<bool> answeredConsent_;
     int formsShown_ = 0;
     // The forms on screen (more than one only when form steps overlap) by number, with the
     // answers their callers wait for.

@@ -16,12 +16,19 @@ constexpr std::array<MediationAdFormat, 5> kFormats = {
     MediationAdFormat::Interstitial, MediationAdFormat::Rewarded, MediationAdFormat::Banner,
     MediationAdFormat::Mrec, MediationAdFormat::AppOpen};
 
-bool ReadOutcome(const json& fields, const std::string& where,
+bool ReadOutcome(const json& fields, const std::string& where, bool view,
                  LocalMediationService::Outcome& outcome, std::string& error) {
     DriverConfigFields f(fields, where, error);
-    return f.OnlyKnown({"fill", "load_seconds", "display_fails", "watch_seconds", "reward",
-                        "reward_after_close", "network", "revenue"}) &&
-           f.Bool("fill", outcome.fill) && f.Seconds("load_seconds", outcome.loadSeconds) &&
+    if (!f.OnlyKnown({"fill", "load_seconds", "display_fails", "watch_seconds", "reward",
+                      "reward_after_close", "network", "revenue", "refresh_seconds"})) {
+        return false;
+    }
+    if (!view && fields.contains("refresh_seconds")) {
+        error = "\"" + where + ".refresh_seconds\": only banners and MRECs refresh in place";
+        return false;
+    }
+    return f.Seconds("refresh_seconds", outcome.refreshSeconds) && f.Bool("fill", outcome.fill) &&
+           f.Seconds("load_seconds", outcome.loadSeconds) &&
            f.Bool("display_fails", outcome.displayFails) &&
            f.Seconds("watch_seconds", outcome.watchSeconds) && f.Bool("reward", outcome.reward) &&
            f.Bool("reward_after_close", outcome.rewardAfterClose) &&
@@ -48,7 +55,9 @@ bool ReadAdsChanges(const LocalMediationService& service, const json& request, C
             if (key != MediationAdFormatName(format)) continue;
             known = true;
             LocalMediationService::Outcome outcome = service.outcome(format);
-            if (!ReadOutcome(fields, "config." + key, outcome, error)) return false;
+            const bool view =
+                format == MediationAdFormat::Banner || format == MediationAdFormat::Mrec;
+            if (!ReadOutcome(fields, "config." + key, view, outcome, error)) return false;
             changes.emplace_back(format, std::move(outcome));
         }
         if (!known) {

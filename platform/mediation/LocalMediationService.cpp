@@ -84,7 +84,7 @@ void LocalMediationService::Deliver(MediationCallback callback, MediationAdForma
     {
         std::lock_guard lock(mutex_);
         records_.Push({time_.RealSeconds(), true, MediationCallbackName(callback),
-                            MediationAdFormatName(format), "", "", ""});
+                       MediationAdFormatName(format), "", "", ""});
     }
     std::lock_guard lock(listenerMutex_);
     if (listener_) listener_->OnMediationCallback(callback, format, info);
@@ -280,6 +280,7 @@ void LocalMediationService::CreateView(MediationAdFormat format, const std::stri
 void LocalMediationService::ViewLoaded(Key key, uint64_t generation) {
     bool fill = false;
     std::string network;
+    double refresh = 0.0;
     {
         std::lock_guard lock(mutex_);
         View& view = views_[key];
@@ -292,9 +293,14 @@ void LocalMediationService::ViewLoaded(Key key, uint64_t generation) {
         network = now.network;
         view.loaded = fill;
         if (fill) PostViewRevenueLocked(key, view);
+        refresh = view.outcome.refreshSeconds;
     }
     Deliver(fill ? MediationCallback::Loaded : MediationCallback::LoadFailed, key.first,
             Info(key.first, key.second, network, 0, ""));
+    // A view destroyed or made anew meanwhile drops the refresh (its generation moved on).
+    if (refresh > 0) {
+        thread_.PostAfter(refresh, [this, key, generation] { ViewLoaded(key, generation); });
+    }
 }
 
 void LocalMediationService::PostViewRevenueLocked(const Key& key, const View& view) {

@@ -27,8 +27,9 @@ class LocalServices;
 // `loadSeconds`; a show answers DisplayFailed at once when nothing is ready or the format is set
 // to fail, otherwise Displayed and RevenuePaid at once, then after `watchSeconds` Hidden (with
 // RewardReceived just before it, or just after it with `rewardAfterClose`, for rewarded adverts
-// that grant their reward). Views: a created view loads after `loadSeconds`; RevenuePaid comes
-// each time a loaded view is shown, or when a shown view finishes loading.
+// that grant their reward). Views: a created view loads after `loadSeconds`, and again every
+// `refreshSeconds` after each answer when that is set; RevenuePaid comes each time a loaded view
+// is shown, or when a shown view finishes loading.
 //
 // What is on screen (the full-screen advert, the views) can be read from any thread for the
 // on-screen test adverts, and the user can close a full-screen advert early: it then answers
@@ -54,6 +55,9 @@ public:
         std::string network = "LocalTest";
         // Dollars per impression.
         double revenue = 0.001;
+        // Views only: seconds from each load answer of a view to its next load, as a banner
+        // refreshing in place does; 0: a view loads once.
+        double refreshSeconds = 0.0;
     };
 
     // One request the service was given, or one callback it sent.

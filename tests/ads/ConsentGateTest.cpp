@@ -3,14 +3,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "analytics/FirebaseManager.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "platform/InstalledService.h"
+#include "platform/LocalAnalyticsStack.h"
 #include "platform/LocalServices.h"
 #include "platform/consent/LocalConsentService.h"
 #include "startup/ZarvoData.h"
 #include "startup/ZarvoMainThreadDispatcher.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -139,6 +142,69 @@ TEST_F(ConsentGateTest, EachOutcomeFinishesExactlyOnceAndOnlyAnErrorFreePassIsRe
         EXPECT_EQ(ZarvoData::PopupConsentShowed(), c.remembered) << c.name;
         InstalledService<IConsentService>::Install(&consent_);
         fresh.DetachFrom(services_);
+    }
+}
+
+TEST_F(ConsentGateTest, TheUsersChoiceReachesTheAnalyticsServiceBeforeStartUpGoesOn) {
+    using platform::AnalyticsConsent;
+    struct Case {
+        const char* name;
+        bool eea;
+        bool fails;
+        bool formFails;
+        // The user's answer on the form; nothing: it answers itself (with consent).
+        std::optional<bool> answer;
+        // What the analytics service was told; nothing: no consent call.
+        std::optional<AnalyticsConsent> told;
+    };
+    const Case cases[] = {
+        {"outside the EEA", false, false, false, std::nullopt, AnalyticsConsent::All(true)},
+        {"consent on the form", true, false, false, std::nullopt, AnalyticsConsent::All(true)},
+        {"refused on the form", true, false, false, false, AnalyticsConsent::All(false)},
+        {"form fails to load", true, false, true, std::nullopt, AnalyticsConsent::All(false)},
+        {"service error", true, true, false, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        ZarvoData::SetPopupConsentShowed(false);
+        testing_support::TempDir dir;
+        FirebaseManager::ResetInstanceForTests();
+        platform::LocalAnalyticsStack stack(dir.path().string(), time_,
+                                            platform::LocalServiceThread::Mode::Stepped, services_);
+        FirebaseManager::Instance().Initialize();
+        Seconds(1.0);
+        LocalConsentService fresh(time_, platform::LocalServiceThread::Mode::Stepped);
+        fresh.AttachTo(services_);
+        InstalledService<IConsentService>::Install(&fresh);
+        auto outcome = fresh.outcome();
+        outcome.eea = c.eea;
+        outcome.fails = c.fails;
+        outcome.formFails = c.formFails;
+        outcome.formAnswersItself = !c.answer.has_value();
+        fresh.SetOutcome(outcome);
+
+        std::optional<AnalyticsConsent> toldWhenFinished;
+        bool finished = false;
+        ConsentGate gate;
+        gate.StartConsentProgress([&] {
+            finished = true;
+            toldWhenFinished = stack.analytics().consent();
+        });
+        Seconds(1.0);
+        if (c.answer) fresh.AnswerForm(*c.answer);
+        Seconds(3.0);
+        EXPECT_TRUE(finished) << c.name;
+        EXPECT_EQ(toldWhenFinished, c.told) << c.name;
+        EXPECT_EQ(stack.analytics().consent(), c.told) << c.name;
+
+        // A later start skips the service and leaves the analytics service's setting alone.
+        if (ZarvoData::PopupConsentShowed()) {
+            stack.analytics().SetConsent(AnalyticsConsent::All(true));
+            Start();
+            EXPECT_EQ(stack.analytics().consent(), AnalyticsConsent::All(true)) << c.name;
+        }
+        InstalledService<IConsentService>::Install(&consent_);
+        fresh.DetachFrom(services_);
+        FirebaseManager::ResetInstanceForTests();
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "platform/mediation/LocalMediationService.h"
 #include "tests/analytics/AnalyticsFixture.h"
 
@@ -153,6 +154,37 @@ TEST_F(MaxAdsMediationTest, AnInterstitialShowReportsItsPlacementAndEndsInOneClo
     EXPECT_THAT(EventNames(), ElementsAre("inter_show_success", "ad_impression"));
     EXPECT_EQ(analytics().ReceivedEvents()[0].parameters[1].stringValue(), "Shop_Open");
     EXPECT_EQ(analytics().ReceivedEvents()[1].parameters[6].stringValue(), "Shop_Open");
+}
+
+// The service is stopped before the game closes; should an answer still come (a service that
+// outlived its stop), it goes no further than the adapter, which says so.
+TEST_F(MaxAdsMediationTest, AnswersAfterTheGameBeganClosingGoNoFurther) {
+    int loaded = 0;
+    int failed = 0;
+    adapter_.OnInterstitialLoaded.Add([&](const std::string&) { ++loaded; });
+    adapter_.OnInterstitialLoadFailed.Add([&] { ++failed; });
+    adapter_.LoadInterstitial();
+    Seconds(1.1);
+    ASSERT_EQ(loaded, 1);
+
+    LocalMediationService::Outcome noFill;
+    noFill.fill = false;
+    mediation_.SetOutcome(MediationAdFormat::Interstitial, noFill);
+    adapter_.LoadInterstitial();
+    engine::Log::ClearHistory();
+    engine_.BeginShutdown();
+    Seconds(1.1);
+
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(failed, 0);
+    int said = 0;
+    for (const auto& line : engine::Log::History()) {
+        said += line.level == engine::LogLevel::Error &&
+                line.text ==
+                    "MaxAdsMediation: the mediation service answered (load_failed) "
+                    "while the game closes; ignored";
+    }
+    EXPECT_EQ(said, 1);
 }
 
 }  // namespace

@@ -66,6 +66,26 @@ TEST_F(FirebaseManagerTest, OnceReadyEventsGoStraightThrough) {
     EXPECT_THAT(Properties(), ElementsAre("level_max=4"));
 }
 
+TEST_F(FirebaseManagerTest, ConsentGivenEarlyIsHandedOverFirstOnReadinessAndLaterGoesStraight) {
+    manager().LogFirebaseEvent("level_start", {{"level", 1}});
+    manager().SetConsent(platform::AnalyticsConsent::All(true));
+    manager().SetConsent(platform::AnalyticsConsent::All(false));  // the latest choice counts
+    EXPECT_FALSE(analytics().consent().has_value());
+
+    StartAnalytics();
+    std::vector<std::string> calls;
+    for (const auto& line : Lines(platform::LocalAnalyticsService::kFileName)) {
+        calls.push_back(line["call"].get<std::string>());
+    }
+    // Before the held-back event, so the service takes it under the user's choice.
+    EXPECT_THAT(calls, ElementsAre("crash_collection", "check_dependencies", "default_app",
+                                   "set_consent", "log_event"));
+    EXPECT_EQ(analytics().consent(), platform::AnalyticsConsent::All(false));
+
+    manager().SetConsent(platform::AnalyticsConsent::All(true));
+    EXPECT_EQ(analytics().consent(), platform::AnalyticsConsent::All(true));
+}
+
 TEST_F(FirebaseManagerTest, AFailingDependencyCheckKeepsEverythingQueued) {
     analytics().SetDependencyStatus(DependencyStatus::UnavailableMissing);
     RemoteConfigManager::InitializeRemoteConfig();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -221,8 +222,9 @@ TEST_F(AdManagerTest, AClickRunsItsOneShotCallbackOnce) {
     Start();
     int interClicks = 0;
     int mrecClicks = 0;
-    manager_->AssignClickCallBackInter([&] { ++interClicks; })
-        .AssignClickCallBackMrec([&] { ++mrecClicks; });
+    manager_->AssignClickCallBackInter([&] { ++interClicks; }).AssignClickCallBackMrec([&] {
+        ++mrecClicks;
+    });
     EXPECT_FALSE(mediation_.ClickShownAdvert());  // nothing on screen
     manager_->ShowInterstitial(nullptr, false);
     Seconds(0.1);
@@ -242,6 +244,36 @@ TEST_F(AdManagerTest, AClickRunsItsOneShotCallbackOnce) {
     EXPECT_TRUE(Logged("[3rdLib]==> Mrec ad clicked <=="));
     EXPECT_EQ(3u, MediationRequests("click", "interstitial").size() +
                       MediationRequests("click", "mrec").size());
+}
+
+// A listener that throws is logged and the advert flow carries on: the next request is answered.
+TEST_F(AdManagerTest, ACallbackThatThrowsIsLoggedAndTheNextRequestStillRuns) {
+    Start();
+    auto boom = [](auto) { throw std::runtime_error("boom"); };
+    manager_->ShowInterstitial(boom, false);  // shown: answered when dismissed
+    Seconds(7.0);
+    EXPECT_TRUE(LoggedError("[3rdLib]==> Faild invoke callback inter, error: boom <=="));
+    EXPECT_FALSE(manager_->isShowingAd);
+
+    manager_->ShowRewardVideo(boom, false);
+    Seconds(7.0);
+    EXPECT_TRUE(LoggedError("[3rdLib]==> Faild invoke callback reward, error: boom <=="));
+
+    manager_->AssignClickCallBackInter([] { throw std::runtime_error("click"); });
+    Seconds(2.0);
+    manager_->ShowInterstitial(nullptr, false);
+    Seconds(0.1);
+    ASSERT_TRUE(mediation_.ClickShownAdvert());
+    Seconds(0.1);
+    EXPECT_TRUE(LoggedError("[3rdLib]==> Faild invoke callback click, error: click <=="));
+    Seconds(7.0);
+
+    engine::Application::SetReachabilityOverride(false);
+    manager_->ShowAdOpen(0, true, [](bool) { throw std::runtime_error("open"); });
+    EXPECT_TRUE(LoggedError("[3rdLib]==>Callback ad open error: open<=="));
+    std::vector<InterVideoState> answers;
+    manager_->ShowInterstitial([&](InterVideoState s) { answers.push_back(s); }, false);
+    EXPECT_EQ((std::vector<InterVideoState>{InterVideoState::None}), answers);
 }
 
 TEST_F(AdManagerTest, TheBannerPositionIsNamedAsTheOnScreenLogReadsIt) {

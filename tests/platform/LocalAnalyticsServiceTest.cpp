@@ -63,6 +63,25 @@ TEST_F(LocalAnalyticsServiceTest, TheFileHoldsEveryCallExactlyAsReceived) {
     EXPECT_EQ(events[0].parameters[1].intValue(), 12);
 }
 
+TEST_F(LocalAnalyticsServiceTest, AConsentSettingIsWrittenWithEachKindAndKeptAsTheLatest) {
+    EXPECT_FALSE(service_.consent().has_value());
+    time_.Advance(7.25);
+    platform::AnalyticsConsent mixed = platform::AnalyticsConsent::All(true);
+    mixed.adPersonalization = false;
+    service_.SetConsent(mixed);
+    service_.SetConsent(platform::AnalyticsConsent::All(false));
+
+    EXPECT_THAT(
+        FileLines(),
+        ElementsAre(R"({"seq":1,"t":7.25,"call":"set_consent","analytics_storage":"granted",)"
+                    R"("ad_storage":"granted","ad_user_data":"granted",)"
+                    R"("ad_personalization":"denied"})",
+                    R"({"seq":2,"t":7.25,"call":"set_consent","analytics_storage":"denied",)"
+                    R"("ad_storage":"denied","ad_user_data":"denied",)"
+                    R"("ad_personalization":"denied"})"));
+    EXPECT_EQ(service_.consent(), platform::AnalyticsConsent::All(false));
+}
+
 TEST_F(LocalAnalyticsServiceTest, TheFileGrowsAcrossRuns) {
     service_.SetUserProperty("a", "1");
     {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tests/support/DriverProcess.h"
 #include "tests/support/TempDir.h"
@@ -31,6 +32,22 @@ double FirstTime(const std::string& file, const std::function<bool(const json&)>
         if (record.is_object() && match(record)) return record.value("t", -1.0);
     }
     return -1.0;
+}
+
+// Every record of a JSON Lines file for which `match` holds, in the file's order.
+std::vector<json> Records(const std::string& file, const std::function<bool(const json&)>& match) {
+    std::vector<json> out;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        json record = json::parse(line, nullptr, false);
+        if (record.is_object() && match(record)) out.push_back(std::move(record));
+    }
+    return out;
+}
+
+bool IsCall(const json& record, const char* call) {
+    return record.value("call", "") == call;
 }
 
 // The "t" of the first record of the driver's ads query for the consent service with this op
@@ -81,6 +98,58 @@ TEST(StartUpDriverTest, AFreshStartLoadsThenStartsTheServicesInOrderAndAsksForCo
     EXPECT_EQ(game.Send({{"cmd", "query"}, {"what", "prefs"}})["prefs"]["session_id"], 0);
 }
 
+// The analytics service's file tells the start-up story in its own order: the measurement
+// partner first (its own file, same clock), then the analytics service, the session count, and
+// the user's consent last, in the frame the loading screen goes away.
+TEST(StartUpDriverTest, TheAnalyticsFileShowsConsentOnlyOnceTheLoadingScreenEnds) {
+    struct Case {
+        const char* region;
+        // The consent callback the consent must come after.
+        const char* after;
+    };
+    for (const Case& c : {Case{"other", "form_not_required"}, Case{"eea", "form_answered"}}) {
+        TempDir dir;
+        DriverProcess game(dir.path().string(), {"--region", c.region});
+        const json hidden = game.Send(
+            {{"cmd", "until"}, {"object", "loadingCanvas"}, {"active", false}, {"timeout", 30}});
+        ASSERT_EQ(hidden["met"], true) << c.region;
+        const double loadingEnd = hidden["seconds"].get<double>();
+        EXPECT_EQ(game.Send({{"cmd", "query"}, {"what", "loading"}})["finished"], true);
+
+        const std::string data = dir.path().string();
+        const std::string file = data + "/analytics_events.jsonl";
+        const auto partner =
+            Records(data + "/measurement.jsonl", [](const json& r) { return IsCall(r, "start"); });
+        const auto service =
+            Records(file, [](const json& r) { return IsCall(r, "check_dependencies"); });
+        const auto session = Records(file, [](const json& r) {
+            return IsCall(r, "set_user_property") && r.value("name", "") == "session_id";
+        });
+        const auto consent = Records(file, [](const json& r) { return IsCall(r, "set_consent"); });
+        ASSERT_EQ(partner.size(), 1u) << c.region;
+        ASSERT_EQ(service.size(), 1u) << c.region;
+        ASSERT_EQ(session.size(), 1u) << c.region;
+        ASSERT_EQ(consent.size(), 1u) << c.region;
+
+        const double tPartner = partner[0]["t"], tService = service[0]["t"];
+        const double tSession = session[0]["t"], tConsent = consent[0]["t"];
+        EXPECT_LT(tPartner, tService) << c.region;
+        EXPECT_LE(tService, tSession) << c.region;
+        EXPECT_LT(service[0]["seq"].get<int>(), session[0]["seq"].get<int>()) << c.region;
+        EXPECT_LT(session[0]["seq"].get<int>(), consent[0]["seq"].get<int>()) << c.region;
+        // After the bar and the car, after the consent service's answer, and in the frame the
+        // loading screen was hidden.
+        EXPECT_GE(tConsent, kLoadingSeconds) << c.region;
+        EXPECT_GE(tConsent, ConsentTime(game, c.after)) << c.region;
+        EXPECT_NEAR(tConsent, loadingEnd, 1.0 / 60 + 0.001) << c.region;
+        EXPECT_LE(tConsent, loadingEnd + 0.001) << c.region;
+        for (const char* kind :
+             {"analytics_storage", "ad_storage", "ad_user_data", "ad_personalization"}) {
+            EXPECT_EQ(consent[0][kind], "granted") << c.region << " " << kind;
+        }
+    }
+}
+
 TEST(StartUpDriverTest, InTheEeaTheConsentFormComesAtTheEndOfLoadingBeforeLevelOne) {
     TempDir dir;
     DriverProcess game(dir.path().string(), {"--region", "eea"});
@@ -118,6 +187,11 @@ TEST(StartUpDriverTest, ALaterStartShowsTheLoadingScreenAgainAndThenTheSavedLeve
     EXPECT_GE(started["seconds"].get<double>() + 3, kLoadingSeconds);
     EXPECT_EQ(game.Send({{"cmd", "query"}, {"what", "state"}})["level"], 3);
     EXPECT_EQ(game.Send({{"cmd", "query"}, {"what", "prefs"}})["prefs"]["session_id"], 1);
+    // The gate passed on the first start, so the consent service is not asked again and the
+    // analytics service keeps the choice it was told then.
+    const auto consent = Records(dir.path().string() + "/analytics_events.jsonl",
+                                 [](const json& r) { return IsCall(r, "set_consent"); });
+    EXPECT_EQ(consent.size(), 1u);
 }
 
 }  // namespace

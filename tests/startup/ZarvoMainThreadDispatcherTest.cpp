@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "tests/support/EngineFixture.h"
 
 using engine::GameObject;
@@ -28,6 +29,13 @@ protected:
             ran_.push_back(
                 {source, index, std::this_thread::get_id(), engine_.clock().frameCount()});
         };
+    }
+    // The error lines logged so far that hold `text`.
+    static int ErrorsWith(const std::string& text) {
+        int n = 0;
+        for (const auto& line : engine::Log::History())
+            n += line.level == engine::LogLevel::Error && line.text.find(text) != std::string::npos;
+        return n;
     }
 };
 
@@ -141,6 +149,42 @@ TEST_F(ZarvoMainThreadDispatcherTest, ADestroyedDispatcherIsReplacedOnNextUse) {
     Frames(1);
     EXPECT_EQ(ran_.size(), 1u);
     EXPECT_NE(GameObject::Find("ZarvoMainThreadDispatcher"), nullptr);
+}
+
+// A service thread that finds the dispatcher gone (it went with the scenes at the close) must
+// not make one: scene objects belong to the main thread, which is tearing them down.
+TEST_F(ZarvoMainThreadDispatcherTest, AnotherThreadFindingNoDispatcherMakesNoneAndSaysSo) {
+    ZarvoMainThreadDispatcher* first = ZarvoMainThreadDispatcher::Instance();
+    GameObject::Destroy(&first->gameObject());
+    Frames(1);
+    engine::Log::ClearHistory();
+    const size_t objects = engine_.scenes().objectCount();
+
+    ZarvoMainThreadDispatcher* found = first;
+    std::thread([&] { found = ZarvoMainThreadDispatcher::Instance(); }).join();
+
+    EXPECT_EQ(found, nullptr);
+    EXPECT_EQ(engine_.scenes().objectCount(), objects);
+    EXPECT_EQ(GameObject::Find("ZarvoMainThreadDispatcher"), nullptr);
+    EXPECT_EQ(ErrorsWith("ZarvoMainThreadDispatcher: asked for from another thread"), 1);
+    // The main thread still makes one as before.
+    EXPECT_NE(ZarvoMainThreadDispatcher::Instance(), nullptr);
+}
+
+TEST_F(ZarvoMainThreadDispatcherTest, NothingIsQueuedOnceTheGameBeginsClosing) {
+    ZarvoMainThreadDispatcher* dispatcher = ZarvoMainThreadDispatcher::Instance();
+    dispatcher->Enqueue(Record(-1, 0));
+    Frames(1);
+    engine::Log::ClearHistory();
+
+    engine_.BeginShutdown();
+    std::thread([&] { dispatcher->Enqueue(Record(0, 1)); }).join();
+    dispatcher->Enqueue(Record(-1, 2));
+    Frames(2);
+
+    ASSERT_EQ(ran_.size(), 1u);
+    EXPECT_EQ(ran_[0].index, 0);
+    EXPECT_EQ(ErrorsWith("work handed to the main thread while the game closes"), 2);
 }
 
 }  // namespace

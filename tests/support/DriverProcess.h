@@ -25,6 +25,8 @@ public:
     nlohmann::json Send(const nlohmann::json& command) { return SendLine(command.dump()); }
     // Closes stdin and waits; returns the exit status as from waitpid.
     int Wait();
+    // The game's process id (what it maps can be read in /proc/<pid>/maps).
+    int pid() const { return pid_; }
 
     // How long the orderly exit may take once asked for.
     static constexpr int kGraceMilliseconds = 20000;

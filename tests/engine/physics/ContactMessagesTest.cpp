@@ -239,4 +239,48 @@ TEST_F(ContactMessagesTest, TurningACollidingBodyIntoATriggerEndsTheCollision) {
               (Entries{"CollisionEnter box", "CollisionExit box", "TriggerEnter box"}));
 }
 
+// Hears the enter of a trigger and nothing else; the derived one also the end of a collision.
+class EnterCounter : public engine::Component {
+public:
+    void OnTriggerEnter2D(Collider2D&) override { ++enters; }
+    int enters = 0;
+};
+class EnterAndExitCounter : public EnterCounter {
+public:
+    void OnCollisionExit2D(const engine::Collision2D&) override { ++exits; }
+    int exits = 0;
+};
+
+TEST_F(ContactMessagesTest, ATypeIsKnownToHandleTheMessagesItOverrides) {
+    namespace cb = engine::ComponentCallbacks;
+    EXPECT_EQ(cb::Of<EnterCounter>(), cb::kTriggerEnter);
+    EXPECT_EQ(cb::Of<EnterAndExitCounter>(), cb::kTriggerEnter | cb::kCollisionExit);
+    EXPECT_EQ(cb::Of<MessageLog>(), cb::kTriggerEnter | cb::kTriggerStay | cb::kTriggerExit |
+                                        cb::kCollisionEnter | cb::kCollisionExit);
+    EXPECT_EQ(cb::Of<engine::BoxCollider2D>() &
+                  (cb::kAll & ~cb::kStart & ~cb::kFixedUpdate & ~cb::kUpdate & ~cb::kLateUpdate),
+              0);
+}
+
+// Messages skip what would ignore them; a component made without its type at hand is taken to
+// handle everything, so it hears its messages too. A collider on a child that handles nothing
+// still tells its body's object.
+TEST_F(ContactMessagesTest, MessagesReachTheirHandlersHoweverTheyWereMade) {
+    Trigger("zone", {0, 0}, {4, 4});
+    GameObject* ball = Flyer({0, 0}, 0.0f);
+    GameObject* sensor = GameObject::Create("sensor", &ball->transform());
+    sensor->AddComponent<engine::CircleCollider2D>()->SetRadius(0.1f);
+    auto* typed = ball->AddComponent<EnterCounter>();
+    auto* untyped = static_cast<EnterCounter*>(
+        ball->AddComponent(std::unique_ptr<engine::Component>(new EnterCounter)));
+    auto* both = ball->AddComponent<EnterAndExitCounter>();
+    Steps(5);
+    // The ball's own collider and the sensor's each enter the zone once.
+    EXPECT_EQ(typed->enters, 2);
+    EXPECT_EQ(untyped->enters, 2);
+    EXPECT_EQ(both->enters, 2);
+    EXPECT_EQ(both->exits, 0);
+    EXPECT_EQ(untyped->callbacks(), engine::ComponentCallbacks::kAll);
+}
+
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "engine/render/Image.h"
 #include "engine/render/NullRenderBackend.h"
 
@@ -83,6 +86,74 @@ TEST(RenderQueueTest, UnsortedFlushKeepsSubmissionOrder) {
     Triangle(q, {0, 0}, 1);
     q.Flush(backend, /*sort=*/false);
     EXPECT_EQ(backend.calls[0].xs, (std::vector<float>{0, 1}));
+}
+
+TEST(RenderQueueTest, ChangedAreasCoverTheOldAndNewPlaceOfEachItemThatMoved) {
+    RenderQueue shown, now;
+    for (float x : {0.0f, 10.0f, 50.0f})
+        Triangle(shown, {0, 0}, x);
+    for (float x : {0.0f, 14.0f, 52.0f})
+        Triangle(now, {0, 0}, x);
+    std::vector<Rect> areas;
+    ASSERT_TRUE(now.ChangedAreas(shown, areas));
+    ASSERT_EQ(areas.size(), 2u);  // the still one has none
+    EXPECT_EQ(areas[0], (Rect{10, 0, 5, 1}));
+    EXPECT_EQ(areas[1], (Rect{50, 0, 3, 1}));
+
+    struct Case {
+        const char* name;
+        std::function<void(RenderQueue&)> make;
+    };
+    const Case different[] = {
+        {"one item more",
+         [](RenderQueue& q) {
+             for (float x : {0.0f, 10.0f, 50.0f, 60.0f})
+                 Triangle(q, {0, 0}, x);
+         }},
+        {"another texture",
+         [](RenderQueue& q) {
+             Triangle(q, {0, 0}, 0);
+             Triangle(q, {0, 0}, 10, 7);
+             Triangle(q, {0, 0}, 50);
+         }},
+        {"another order",
+         [](RenderQueue& q) {
+             Triangle(q, {0, 0}, 0);
+             Triangle(q, {0, 3}, 10);
+             Triangle(q, {0, 0}, 50);
+         }},
+        {"geometry off every bound",
+         [](RenderQueue& q) {
+             Triangle(q, {0, 0}, 0);
+             Triangle(q, {0, 0}, std::nanf(""));
+             Triangle(q, {0, 0}, 50);
+         }},
+    };
+    for (const Case& c : different) {
+        SCOPED_TRACE(c.name);
+        RenderQueue other;
+        c.make(other);
+        areas.assign(1, Rect{1, 2, 3, 4});
+        EXPECT_FALSE(other.ChangedAreas(shown, areas));
+        EXPECT_EQ(areas.size(), 1u) << "what was there before stays, nothing is added";
+    }
+}
+
+TEST(RenderQueueTest, DrawingInAnAreaSkipsItemsFarFromItAndKeepsTheItems) {
+    RenderQueue q;
+    RecordingBackend backend;
+    Triangle(q, {0, 0}, 0);
+    Triangle(q, {0, 0}, 100, 3);  // between two of the same state
+    Triangle(q, {0, 0}, 5);
+    Triangle(q, {0, 0}, 200, kNoTexture, BlendMode::Alpha, Rect{0, 0, 1, 1});  // clipped away
+    const Rect near{-2, -2, 10, 5};
+    q.Draw(backend, &near);
+    ASSERT_EQ(backend.calls.size(), 1u);  // the two near ones meet in one call
+    EXPECT_EQ(backend.calls[0].xs, (std::vector<float>{0, 5}));
+    EXPECT_EQ(q.itemCount(), 4u);
+    backend.calls.clear();
+    q.Draw(backend);
+    EXPECT_EQ(backend.calls.size(), 4u);
 }
 
 TEST(RenderBackendImageTest, UploadsOnFirstUseAndAgainOnlyWhenTheImageChanges) {

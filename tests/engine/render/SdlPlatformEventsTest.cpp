@@ -27,7 +27,7 @@ protected:
         previousInput_ = Input::Install(&input_);
         previousApp_ = Application::Install(&app_);
         window_ = std::make_unique<SdlRenderBackend>(
-            SdlWindowDef{"Plumora", 540, 960, false, false, false});
+            SdlWindowDef{"Plumora", 540, 960, false, false, SdlWindowDef::Drawing::Automatic});
         events_ = std::make_unique<SdlPlatformEvents>(*window_);
         os_ = std::make_unique<SdlEventSimulator>(*window_);
         // The process id keeps apart the tests that run at the same time in other processes.

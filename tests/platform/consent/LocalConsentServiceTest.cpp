@@ -85,4 +85,47 @@ TEST_F(LocalConsentServiceTest, AnswersOnTheMainThreadAsConfigured) {
     EXPECT_EQ(ads.back()["callback"], "update_failed");
 }
 
+TEST_F(LocalConsentServiceTest, TheUsersDataUseChoiceFollowsTheRegionAndTheFormsAnswer) {
+    using platform::DataUseConsent;
+    struct Case {
+        const char* name;
+        bool eea;
+        bool fails;
+        bool formFails;
+        // The user's answer on the form; nothing: the form is left unanswered.
+        std::optional<bool> answer;
+        DataUseConsent expected;
+    };
+    const Case cases[] = {
+        {"outside the EEA", false, false, false, std::nullopt, DataUseConsent::Granted},
+        {"consent on the form", true, false, false, true, DataUseConsent::Granted},
+        {"refused on the form", true, false, false, false, DataUseConsent::Denied},
+        {"form on screen, unanswered", true, false, false, std::nullopt, DataUseConsent::Denied},
+        {"form failed to load", true, false, true, std::nullopt, DataUseConsent::Denied},
+        {"update failed", true, true, false, std::nullopt, DataUseConsent::Unknown},
+    };
+    for (const Case& c : cases) {
+        LocalConsentService fresh(time_, platform::LocalServiceThread::Mode::Stepped);
+        fresh.AttachTo(services_);
+        EXPECT_EQ(fresh.GetDataUseConsent(), DataUseConsent::Unknown) << c.name;
+        auto outcome = fresh.outcome();
+        outcome.eea = c.eea;
+        outcome.fails = c.fails;
+        outcome.formFails = c.formFails;
+        outcome.formAnswersItself = false;
+        fresh.SetOutcome(outcome);
+        fresh.RequestConsentInfoUpdate({}, [&fresh](std::optional<ConsentError> e) {
+            if (!e) fresh.LoadAndShowConsentFormIfRequired([](std::optional<ConsentError>) {});
+        });
+        for (int i = 0; i < 4; ++i)
+            Advance(0.5);
+        if (c.answer) {
+            EXPECT_TRUE(fresh.AnswerForm(*c.answer)) << c.name;
+            Advance(0.5);
+        }
+        EXPECT_EQ(fresh.GetDataUseConsent(), c.expected) << c.name;
+        fresh.DetachFrom(services_);
+    }
+}
+
 }  // namespace

@@ -55,6 +55,8 @@ TEST_F(LocalMediationDriverTest, ABadConfigIsRefusedAndChangesNothing) {
         R"({"cmd":"ads","config":{"banner":{"fill":false},"mrec":{"colour":"red"}}})",
         R"({"cmd":"ads","config":{"banner":{"fill":false},"mrec":{"network":3}}})",
         R"({"cmd":"ads","config":{"banner":{"fill":false},"mrec":[]}})",
+        R"({"cmd":"ads","config":{"banner":{"fill":false},"mrec":{"refresh_seconds":"1"}}})",
+        R"({"cmd":"ads","config":{"banner":{"fill":false},"interstitial":{"refresh_seconds":1}}})",
     };
     for (const char* request : bad) {
         SCOPED_TRACE(request);

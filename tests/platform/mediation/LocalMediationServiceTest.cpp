@@ -202,6 +202,39 @@ TEST_F(LocalMediationServiceTest, ViewsLoadEarnWhenShownAndForgetAnswersForDestr
     EXPECT_EQ(recorder_.heard().size(), 3u) << "a destroyed view answered";
 }
 
+// A banner that refreshes in place loads again after each answer, with the fill of the moment,
+// until it is destroyed; one made anew refreshes on its own clock only.
+TEST_F(LocalMediationServiceTest, ARefreshingViewLoadsAgainAfterEachAnswerUntilDestroyed) {
+    LocalMediationService::Outcome refreshing;
+    refreshing.loadSeconds = 1.0;
+    refreshing.refreshSeconds = 2.0;
+    service_.SetOutcome(MediationAdFormat::Banner, refreshing);
+    service_.CreateView(MediationAdFormat::Banner, "b", platform::MediationViewAnchor::TopCenter);
+    Advance(3.05);
+    EXPECT_THAT(recorder_.heard(), ElementsAre("loaded banner b", "loaded banner b"));
+
+    refreshing.fill = false;
+    service_.SetOutcome(MediationAdFormat::Banner, refreshing);
+    Advance(2.0);
+    EXPECT_THAT(recorder_.heard(),
+                ElementsAre("loaded banner b", "loaded banner b", "load_failed banner b"));
+
+    // Made anew at 5.05: its first answer at 6.05 and the next at 8.05; the old view's refresh
+    // due at 7.05 is dropped.
+    service_.CreateView(MediationAdFormat::Banner, "b", platform::MediationViewAnchor::TopCenter);
+    Advance(3.1);
+    EXPECT_EQ(recorder_.heard().size(), 5u);
+    service_.DestroyView(MediationAdFormat::Banner, "b");
+    Advance(6.0);
+    EXPECT_EQ(recorder_.heard().size(), 5u) << "a destroyed view refreshed";
+
+    // Without a refresh a view loads once.
+    service_.SetOutcome(MediationAdFormat::Mrec, LocalMediationService::Outcome{});
+    service_.CreateView(MediationAdFormat::Mrec, "m", platform::MediationViewAnchor::Centered);
+    Advance(10.0);
+    EXPECT_EQ(recorder_.heard().size(), 6u);
+}
+
 // The user's close and the timed close race for the same advert: exactly one Hidden either way,
 // and the reward only when the advert closed by itself.
 TEST(LocalMediationServiceRaceTest, AnEarlyCloseRacingTheTimedCloseGivesOneHidden) {

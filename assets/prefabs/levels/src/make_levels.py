@@ -42,14 +42,15 @@ def level1():
 
 @L("level-2")
 def level2():
-    """The flag is on a ledge across a gap: a ramp, not a bridge."""
+    """The flag is on a ledge across a gap: a ramp, not a bridge. The car waits a little back
+    from the gap, so a ramp's foot that slides back on the road does not jam against it."""
     return level("Level 2", [
         group("Ground", [
             ground("low", -6.5, 5, -2.5, "grass", left_cap=False),
-            ground("high", 1.5, 5, -1.0, "grass", right_cap=False),
+            ground("high", 1.5, 5, -1.3, "grass", right_cap=False),
         ]),
-        spawn("Spawn", [-3.9, -2.5]),
-        goal("Goal", [3.2, -1.0]),
+        spawn("Spawn", [-4.3, -2.5]),
+        goal("Goal", [3.2, -1.3]),
         kill_floor(),
     ], [("Spawn", "Goal")], custom_text="Draw a ramp up to the flag!")
 
@@ -71,13 +72,16 @@ def level3():
 
 @L("level-4")
 def level4():
-    """The car presses a button that drops spikes through a hole in the tunnel roof: a lid."""
+    """The car presses a button that drops spikes through a hole in the tunnel roof: a lid. Two
+    kerbs frame the hole, so the lid must be drawn to fit between them."""
     r = -4.0
     return level("Level 4", [
         group("Ground", [ground("road", -6.5, 13, r, "grass", left_cap=False, right_cap=False,
                                notches=[(-2.1, 1.0, 0.3)])]),
         block("CeilingLeft", [-3.7, r + 3.5], [5.6, 1.0]),
         block("CeilingRight", [4.1, r + 3.5], [4.8, 1.0]),
+        block("KerbLeft", [-1.55, r + 4.25], [0.4, 0.5]),
+        block("KerbRight", [2.35, r + 4.25], [0.4, 0.5]),
         block("Beam", [0.4, r + 7.6], [3.0, 0.6]),
         piece("spike_row", "Spikes", [0.4, r + 6.85],
               fields={":CellingSpike": {"isDropOnTrigger": True}}),
@@ -89,14 +93,18 @@ def level4():
 
 @L("level-5")
 def level5():
-    """A cannon fires at the car's back when play starts: a wall behind it."""
+    """A cannon fires at the car's back when play starts: a wall behind it. The cannon sits
+    under a brick roof that reaches nearly to the car, so the wall has a narrow slot to stand in:
+    a wall drawn onto the roof or at the muzzle stops nothing."""
     r = -4.0
+    edge = -3.85  # the roof's end, a little past the muzzle
     return level("Level 5", [
         group("Ground", [ground("road", -6.5, 13, r, "desert", left_cap=False, right_cap=False)]),
         piece("cannon", "Cannon", [-4.7, r],
               fields={"cannon_body:CanonBarrel": {"isAutoFireAfterDraw": True}},
               nodes={"cannon_body": {"rotation": -90}}),
-        spawn("Spawn", [-2.4, r]),
+        block("Bunker", [(edge - 5.5) / 2, r + 1.3], [edge + 5.5, 0.4]),
+        spawn("Spawn", [-2.5, r]),
         goal("Goal", [3.2, r]),
         kill_floor(),
     ], [("Spawn", "Goal")], custom_text="Watch your back!")
@@ -131,21 +139,26 @@ def level7():
 
 @L("level-8")
 def level8():
-    """A no-draw area over the pit: a line dropped on the far button raises the lift."""
+    """A no-draw area over the pit: a line dropped on the far button raises the lift. The button
+    stands on a terrace past the flag between two men, so the line must fit between them."""
     r = -2.0
     return level("Level 8", [
         group("Ground", [
             ground("left", -6.0, 5, r, "snow", left_cap=False),
-            ground("right", 1.0, 5, r, "snow", right_cap=False, notches=[(1.9, 1.0, 0.3)]),
+            ground("right", 1.0, 2, r, "snow"),
+            # The car stops against the terrace's face after the flag, short of the men.
+            ground("terrace", 2.7, 3, r + 0.6, "snow", right_cap=False, notches=[(3.5, 1.0, 0.3)]),
         ]),
         block("Stem", [0.0, (r - 2.78 - 10.0) / 2], [1.0, 10.0 + r - 2.78]),
         piece("push_bar", "Lift", [0.0, r - 2.78]),
         {"name": "PitKill", "tag": "KILLZONE", "position": [0.0, r - 1.2], "components": [
             {"type": "BoxCollider2D", "isTrigger": True, "size": [2.0, 0.6]}]},
         nodraw("NoDraw", [0.0, (r - 2.2 + 7.2) / 2], [2.6, 7.2 - r + 2.2]),
-        button("Button", [2.4, r], push=[("Lift", "DoLift")]),
+        button("Button", [4.0, r + 0.6], push=[("Lift", "DoLift")]),
+        piece("stickman", "ManLeft", [3.1, r + 0.6]),
+        piece("stickman", "ManRight", [4.9, r + 0.6]),
         spawn("Spawn", [-3.6, r]),
-        goal("Goal", [3.2, r]),
+        goal("Goal", [1.4, r]),
         kill_floor(),
     ], [("Spawn", "Goal")], custom_text="Press the button to raise the lift!")
 
@@ -166,18 +179,20 @@ def level9():
 
 @L("level-10")
 def level10():
-    """The green car comes the other way: a post planted in the slot stops it."""
+    """The green car comes the other way: a post planted in the slot stops it. The flag stands
+    just short of the slot and the road is slippery for a line, so a post anywhere else is
+    pushed back into the car before it gets there."""
     r = -4.0
     return level("Level 10", [
         group("Ground", [
             ground("road", -6.5, 13, r, "snow", left_cap=False, right_cap=False,
-                   notches=[(2.25, 0.5, 0.6)]),
+                   notches=[(2.6, 0.4, 0.6)]),
         ]),
-        block("Slot", [2.5, r - 0.3], [0.5, 0.6], sprite="tile_snow_fill", order=5, collider=False,
+        block("Slot", [2.8, r - 0.3], [0.4, 0.6], sprite="tile_snow_fill", order=5, collider=False,
               extra={"color": "#8d94c4"}),
         piece("green_car_reverted", "GreenCar", [4.3, r]),
-        spawn("Spawn", [-4.0, r]),
-        goal("Goal", [1.2, r]),
+        spawn("Spawn", [-4.3, r]),
+        goal("Goal", [2.1, r]),
         kill_floor(),
     ], [("Spawn", "Goal")], custom_text="Stop the green car!")
 
@@ -389,40 +404,50 @@ def level19():
 
 @L("level-20")
 def level20():
-    """Everything at once from the other side: a gap, the green car coming over it and a cannon
-    firing from above it. One line: a bridge whose far end rises into a post that stops the car
-    and a shield that turns the ball away."""
-    r = -3.0
+    """Two cars set each other's traps off. The lower car drives over a button that raises the
+    lift in the upper road; the upper car, once over the lift, drives over a button that fires
+    the cannon at the lower car as it crosses its gap. One line: the lower car's bridge, rising
+    at its far end into a shield that turns the ball away."""
+    low, up = -4.0, 0.5
     return level("Level 20", [
         group("Ground", [
-            ground("left", -6.5, 5, r, "desert", left_cap=False),
-            ground("right", 0.5, 6, r, "desert", right_cap=False),
+            ground("lowLeft", -6.5, 6, low, "desert", left_cap=False, bottom=-10.0,
+                   notches=[(-2.6, 1.0, 0.3)]),
+            ground("lowRight", 1.5, 5, low, "desert", right_cap=False),
+            ground("upLeft", -6.25, 5, up, "desert", left_cap=False, bottom=up - 1.0),
+            ground("upRight", 1.25, 5, up, "desert", right_cap=False, bottom=up - 1.0,
+                   notches=[(1.6, 1.0, 0.3)]),
         ]),
-        block("Shelf", [4.4, r + 2.8], [1.6, 0.4]),
-        piece("cannon", "Cannon", [4.4, r + 3.0],
-              fields={"cannon_body:CanonBarrel": {"isAutoFireAfterDraw": True}},
-              nodes={"cannon_body": {"rotation": 100}}),
-        piece("green_car_reverted", "GreenCar", [4.3, r]),
-        spawn("Spawn", [-4.3, r]),
-        goal("Goal", [1.4, r]),
+        piece("push_bar", "Lift", [0.0, up - 2.78], scale=[1.4, 1.0]),
+        {"name": "PitKill", "tag": "KILLZONE", "position": [0.0, up - 1.2], "components": [
+            {"type": "BoxCollider2D", "isTrigger": True, "size": [2.5, 0.6]}]},
+        block("Shelf", [4.4, low + 2.2], [1.6, 0.4]),
+        piece("cannon", "Cannon", [4.4, low + 2.4], nodes={"cannon_body": {"rotation": 100}}),
+        button("LiftButton", [-2.1, low], push=[("Lift", "DoLift")]),
+        button("CannonButton", [2.1, up], push=[("Cannon/cannon_body", "FireCannon")]),
+        spawn("SpawnTop", [-4.0, up]),
+        spawn("SpawnBottom", [-4.3, low]),
+        goal("GoalTop", [3.2, up]),
+        goal("GoalBottom", [2.6, low]),
         kill_floor(),
-    ], [("Spawn", "Goal")], custom_text="Everything at once!")
+    ], [("SpawnTop", "GoalTop"), ("SpawnBottom", "GoalBottom")],
+        custom_text="The top car fires the cannon!")
 
 # The stroke that wins each level, found by playing it; the level test replays them.
 SOLUTIONS.update({
     "level-1": (raised([[-2.8, -1.88], [2.8, -1.88]], 0.15), 0.5),
-    "level-2": ([[-2.8, -2.42], [-1.5, -1.95], [1.4, -0.92], [2.6, -0.9]], 0.5),
+    "level-2": ([[-2.8, -2.25], [-1.5, -1.88], [1.4, -1.05], [2.6, -1.03]], 0.5),
     "level-3": (raised([[-5.2, -1.35], [5.2, -1.35]], 0.15), 1.0),
-    "level-4": ([[-1.6, 0.25], [2.4, 0.25]], 0.4),
-    "level-5": ([[-3.7, -2.4], [-3.7, -3.85], [-4.3, -3.85]], 0.4),
+    "level-4": ([[-1.15, 0.3], [1.95, 0.3]], 0.4),
+    "level-5": ([[-3.65, -2.2], [-3.65, -3.85]], 0.4),
     "level-6": (raised(bump(-3.0, 3.4, -3.86, -3.86, 1.1), 0.15), 0.6),
     "level-7": ([[-3.4, -1.8], [-2.98, -1.85], [-2.55, -1.98], [-2.17, -2.13], [-1.79, -2.28],
                  [-1.41, -2.41], [-1.03, -2.51], [-0.65, -2.58], [-0.27, -2.6], [0.1, -2.58],
                  [0.48, -2.51], [0.86, -2.4], [1.24, -2.25], [1.62, -2.07], [2.0, -1.88],
                  [2.5, -1.84], [3.0, -1.8], [3.4, -1.8]], 0.8),
-    "level-8": ([[2.0, -1.3], [2.8, -1.3]], 0.3),
+    "level-8": ([[3.65, -1.15], [4.35, -1.15]], 0.3),
     "level-9": ([[-3.1, -2.8], [2.3, -0.75]], 0.6),
-    "level-10": ([[2.5, -2.4], [2.5, -4.45]], 0.4),
+    "level-10": ([[2.8, -2.4], [2.8, -4.45]], 0.4),
     "level-11": (raised([[-2.5, -3.92], [2.5, -3.92]], 0.08), 0.5),
     "level-12": ([[3.2, -2.32]] + bump(2.4, -2.6, -2.32, -2.32, 0.8), 0.7),
     "bonus-1": ([[-2.0, 0.15], [4.2, 0.15]], 0.6),
@@ -434,7 +459,7 @@ SOLUTIONS.update({
     "level-18": ([[-3.4, -3.88], [-0.1, -2.45], [3.3, -2.45]], 0.6),
     "bonus-2": (raised([[-3.4, -2.88], [3.8, -2.88]], 0.15), 0.6),
     "level-19": ([[-1.6, -1.6], [-0.8, -1.6]], 0.3),
-    "level-20": ([[-3.4, -2.8], [2.6, -2.8], [3.2, 0.4]], 0.6),
+    "level-20": ([[-3.2, -3.78], [2.6, -3.78], [3.4, -1.2]], 0.6),
 })
 
 # Solutions the car does not drive along as a road (a weight dropped on a button that the car
@@ -446,16 +471,21 @@ ROUGH.update({
 # Lines a player might try first that must not win, one or two a level; the test plays them too.
 WRONG_LINES.update({
     "level-1": [("a bridge too short to reach both sides", [[-1.2, -1.8], [1.0, -1.8]], 0.3)],
-    "level-2": [("a flat bridge to the foot of the ledge", [[-2.6, -2.3], [1.4, -2.3]], 0.4)],
+    "level-2": [("a flat bridge to the foot of the ledge", [[-2.6, -2.3], [1.4, -2.3]], 0.4),
+                ("a ramp that stops short of the ledge", [[-2.8, -2.25], [0.6, -1.5]], 0.4)],
     "level-3": [("a roof on one pillar only", [[-5.2, -1.35], [0.0, -1.35]], 0.5)],
-    "level-4": [("a line in the hole, not over it", [[-0.5, -0.6], [1.5, -0.6]], 0.3)],
+    "level-4": [("a line in the hole, not over it", [[-0.5, -0.6], [1.5, -0.6]], 0.3),
+                ("a lid too short to reach across", [[-1.15, 0.3], [1.2, 0.3]], 0.3)],
     "level-5": [("a line in front of the car", [[0.0, -3.8], [1.0, -3.8]], 0.3),
-                ("a wall on the cannon's mouth", [[-4.25, -2.4], [-4.25, -3.85]], 0.3)],
+                ("a wall on the roof over the cannon", [[-4.25, -1.6], [-4.25, -3.85]], 0.3),
+                ("a wall down from the roof's end", [[-3.9, -2.2], [-3.9, -3.85]], 0.3)],
     "level-6": [("a plank on the barrel", [[-1.0, -3.4], [1.4, -3.4]], 0.3)],
     "level-7": [("a flat bridge through the laser", [[-3.0, -1.8], [2.6, -1.8]], 0.5)],
-    "level-8": [("a bridge over the pit", [[-1.8, -1.8], [1.5, -1.8]], 0.4)],
+    "level-8": [("a bridge over the pit", [[-1.8, -1.8], [1.5, -1.8]], 0.4),
+                ("a line over the button as wide as the terrace", [[2.9, -1.15], [5.1, -1.15]], 0.4)],
     "level-9": [("a ramp that grazes his head", [[-3.1, -2.8], [1.9, -1.5]], 0.6)],
-    "level-10": [("a bridge, nothing in the green car's way", [[-1.5, -3.8], [0.5, -3.8]], 0.3)],
+    "level-10": [("a bridge, nothing in the green car's way", [[-1.5, -3.8], [0.5, -3.8]], 0.3),
+                 ("a post on the road short of the slot", [[2.2, -2.4], [2.2, -3.85]], 0.3)],
     "level-11": [("the lower bridge alone, short of the button", [[-2.3, -3.85], [1.4, -3.85]],
                   0.4)],
     "level-12": [("a flat bridge over the saw", [[1.4, -2.3], [-1.4, -2.3]], 0.4)],
@@ -476,8 +506,9 @@ WRONG_LINES.update({
     "bonus-2": [("a bridge over the first gap only", [[-3.4, -2.88], [0.3, -2.88]], 0.4)],
     "level-19": [("a wall that stops the car short of the barrel", [[-2.2, -2.4], [-2.2, -3.85]], 0.3),
                  ("a lid over the barrel's beam", [[0.4, -0.2], [2.8, -0.2]], 0.3)],
-    "level-20": [("level 13's bridge and post", [[-3.4, -2.8], [2.6, -2.8], [2.6, -1.8]], 0.5),
-                 ("level 14's shield, too low", [[-3.4, -2.8], [2.6, -2.8], [3.5, 0.0]], 0.5)],
+    "level-20": [("a bridge for the lower car", [[-3.2, -3.85], [2.6, -3.85]], 0.5),
+                 ("level 13's bridge and post", [[-3.2, -3.85], [2.6, -3.85], [2.6, -2.6]], 0.5),
+                 ("a bridge over the upper road's pit", [[-1.4, 0.6], [1.4, 0.6]], 0.4)],
 })
 
 # Later levels live in a module per ten levels; importing one registers its levels.
