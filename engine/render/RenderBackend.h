@@ -52,6 +52,11 @@ public:
     // Replaces all pixels of a texture (same size as created). False for an unknown id.
     virtual bool UpdateTexture(TextureId texture, const uint8_t* rgba) = 0;
     virtual void DestroyTexture(TextureId texture) = 0;
+    // Every pixel of the texture is fully opaque (false when unknown).
+    virtual bool textureOpaque(TextureId texture) const {
+        (void)texture;
+        return false;
+    }
 
     // The one drawing primitive: triangles (three indices each) over `vertices`, textured by
     // `texture` (or plain vertex colours with kNoTexture).

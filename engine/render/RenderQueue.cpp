@@ -115,6 +115,70 @@ bool RenderQueue::ChangedAreas(const RenderQueue& shown, std::vector<Rect>& area
     return true;
 }
 
+std::optional<size_t> RenderQueue::LastCover(const RenderBackend& backend) const {
+    const Rect canvas{0.0f, 0.0f, Letterbox::kCanvasWidth, Letterbox::kCanvasHeight};
+    auto contains = [](const Rect& outer, const Rect& inner) {
+        return outer.x <= inner.x && outer.y <= inner.y && outer.right() >= inner.right() &&
+               outer.bottom() >= inner.bottom();
+    };
+    auto covers = [&](const Item& it) {
+        if (it.vertexCount != 4 || it.indexCount != 6 || it.blend != BlendMode::Alpha) return false;
+        if (it.clip && !contains(*it.clip, canvas)) return false;
+        const Rect& b = bounds_[it.sequence];
+        if (!Finite(b) || !contains(b, canvas)) return false;
+        if (it.texture != kNoTexture && !backend.textureOpaque(it.texture)) return false;
+        // Every corner of the bounds once, so the quad is the rectangle itself.
+        int corners[4] = {-1, -1, -1, -1};
+        for (uint32_t k = 0; k < 4; ++k) {
+            const Vertex& v = vertices_[it.firstVertex + k];
+            if (v.color.a < 1.0f) return false;
+            const bool left = v.position.x == b.x, right = v.position.x == b.right();
+            const bool top = v.position.y == b.y, bottom = v.position.y == b.bottom();
+            if ((!left && !right) || (!top && !bottom)) return false;
+            const int corner = (right ? 1 : 0) + (bottom ? 2 : 0);
+            if (corners[corner] != -1) return false;
+            corners[corner] = static_cast<int>(k);
+        }
+        // Two triangles on one diagonal: they share exactly two opposite corners.
+        const int* idx = &indices_[it.firstIndex];
+        int shared = 0, sharedCorners = 0;
+        for (int a = 0; a < 3; ++a) {
+            for (int c = 3; c < 6; ++c) {
+                if (idx[a] != idx[c]) continue;
+                ++shared;
+                for (int corner = 0; corner < 4; ++corner) {
+                    if (corners[corner] == idx[a]) sharedCorners |= 1 << corner;
+                }
+            }
+        }
+        const bool distinctFirst = idx[0] != idx[1] && idx[1] != idx[2] && idx[0] != idx[2];
+        const bool distinctSecond = idx[3] != idx[4] && idx[4] != idx[5] && idx[3] != idx[5];
+        // Corners 0 and 3 (top left, bottom right), or 1 and 2, are opposite.
+        return distinctFirst && distinctSecond && shared == 2 &&
+               (sharedCorners == 0b1001 || sharedCorners == 0b0110);
+    };
+    for (size_t i = items_.size(); i-- > 0;) {
+        if (covers(items_[i])) return i;
+    }
+    return std::nullopt;
+}
+
+void RenderQueue::AppendFrom(const RenderQueue& other, size_t first) {
+    for (size_t i = first; i < other.items_.size(); ++i) {
+        Item item = other.items_[i];
+        const auto vertexBegin = other.vertices_.begin() + item.firstVertex;
+        const auto indexBegin = other.indices_.begin() + item.firstIndex;
+        const Rect bounds = other.bounds_[item.sequence];
+        item.sequence = static_cast<uint32_t>(items_.size());
+        item.firstVertex = static_cast<uint32_t>(vertices_.size());
+        item.firstIndex = static_cast<uint32_t>(indices_.size());
+        vertices_.insert(vertices_.end(), vertexBegin, vertexBegin + item.vertexCount);
+        indices_.insert(indices_.end(), indexBegin, indexBegin + item.indexCount);
+        items_.push_back(item);
+        bounds_.push_back(bounds);
+    }
+}
+
 void RenderQueue::Sort() {
     std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.key.sortingLayer != b.key.sortingLayer) {

@@ -55,6 +55,13 @@ public:
     // right.
     bool ChangedAreas(const RenderQueue& shown, std::vector<Rect>& areas) const;
 
+    // The last item, in submission order, that hides the whole reference canvas: one opaque
+    // quad over all of it (untextured or of a texture `backend` knows to be opaque), unclipped
+    // and blended normally, so nothing submitted before it shows. Nothing when none does.
+    std::optional<size_t> LastCover(const RenderBackend& backend) const;
+    // Adds the items of `other` from its `first` on, in its submission order.
+    void AppendFrom(const RenderQueue& other, size_t first = 0);
+
     size_t itemCount() const { return items_.size(); }
     size_t vertexCount() const { return vertices_.size(); }
 

@@ -72,36 +72,65 @@ void Renderer2D::DrawFrame(RenderBackend& target, bool mayKeepShown) {
     sprites_->BeginFrame();
     Camera2D* camera = Camera2D::main();
     const Color clear = camera ? camera->backgroundColor : kNoCameraColor;
-    RenderContext ctx{target, *sprites_, queue_, camera ? camera->view() : CameraView{}, {}};
+    const CameraView view = camera ? camera->view() : CameraView{};
     stats_ = {};
 
-    std::vector<Renderer*> canvas;
+    world_.clear();
+    canvases_.clear();
     if (Engine::TryGet()) {
-        // By index: a renderer may create objects while it draws (they wait for next frame).
-        const auto& components = SceneManager::Current().components();
-        const size_t count = components.size();
-        for (size_t i = 0; i < count; ++i) {
-            auto* r = dynamic_cast<Renderer*>(components[i]);
+        // A snapshot: a renderer may create objects while it draws (they wait for next frame).
+        for (Component* c : SceneManager::Current().components()) {
+            auto* r = dynamic_cast<Renderer*>(c);
             if (!r || !r->isActiveAndEnabled()) continue;
             const RenderSpace space = r->space();
-            if (space == RenderSpace::InCanvas) continue;
-            if (space == RenderSpace::Canvas) {
-                canvas.push_back(r);
-                continue;
-            }
-            ctx.key = {r->sortingLayer, r->sortingOrder};
-            r->Draw(ctx);
-            ++stats_.renderers;
+            if (space == RenderSpace::World) world_.push_back(r);
+            if (space == RenderSpace::Canvas) canvases_.push_back(r);
         }
     }
     // The UI lies over the whole world; each canvas keeps its own hierarchy's order.
-    std::stable_sort(canvas.begin(), canvas.end(), [](const Renderer* a, const Renderer* b) {
+    std::stable_sort(canvases_.begin(), canvases_.end(), [](const Renderer* a, const Renderer* b) {
         return a->sortingOrder < b->sortingOrder;
     });
-    RenderContext canvasCtx{target, *sprites_, canvasQueue_, ctx.view, {}};
-    for (Renderer* r : canvas) {
-        r->Draw(canvasCtx);
+    // Canvases from the top down, until one is covered whole by an opaque picture (a loading
+    // screen, a panel's backdrop): nothing beneath it shows, so it is not drawn. Its renderers
+    // are still asked for their items, which keeps their art rasterised for when the cover goes,
+    // but not before a first frame is on show, which then comes sooner.
+    if (canvasParts_.size() < canvases_.size()) canvasParts_.resize(canvases_.size());
+    size_t top = canvases_.size();
+    size_t firstShownItem = 0;
+    bool covered = false;
+    while (top > 0 && !covered) {
+        --top;
+        RenderQueue& part = canvasParts_[top];
+        part.Clear();
+        RenderContext canvasCtx{target, *sprites_, part, view, {}};
+        canvases_[top]->Draw(canvasCtx);
         ++stats_.renderers;
+        if (const std::optional<size_t> cover = part.LastCover(target)) {
+            covered = true;
+            firstShownItem = *cover;
+        }
+    }
+    RenderContext ctx{target, *sprites_, covered ? hiddenQueue_ : queue_, view, {}};
+    if (covered) {
+        stats_.hidden = static_cast<int>(top + world_.size());
+        if (shown_) {
+            RenderContext hiddenCtx{target, *sprites_, hiddenQueue_, view, {}};
+            for (size_t i = 0; i < top; ++i)
+                canvases_[i]->Draw(hiddenCtx);
+        }
+    }
+    if (!covered || shown_) {
+        for (Renderer* r : world_) {
+            ctx.key = {r->sortingLayer, r->sortingOrder};
+            r->Draw(ctx);
+            if (!covered) ++stats_.renderers;
+        }
+    }
+    hiddenQueue_.Clear();
+    for (size_t i = top; i < canvases_.size(); ++i) {
+        canvasQueue_.AppendFrom(canvasParts_[i], i == top ? firstShownItem : 0);
+        canvasParts_[i].Clear();
     }
     stats_.items = queue_.itemCount() + canvasQueue_.itemCount();
     stats_.vertices = queue_.vertexCount() + canvasQueue_.vertexCount();

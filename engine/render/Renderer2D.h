@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "engine/core/EngineSystem.h"
 #include "engine/render/RedrawRegion.h"
@@ -10,6 +11,7 @@
 namespace engine {
 
 class RenderBackend;
+class Renderer;
 class SpriteLibrary;
 
 // What the last frame drew.
@@ -25,6 +27,9 @@ struct RenderStats {
     bool partial = false;
     // How many rectangles a partial frame drew.
     int areas = 0;
+    // Renderers whose items were left out, being beneath a canvas covered whole by an opaque
+    // picture.
+    int hidden = 0;
 };
 
 // Draws the scene each frame: every active world renderer through the main camera, sorted by
@@ -67,6 +72,11 @@ private:
     RenderQueue queue_;
     RenderQueue canvasQueue_;
     RenderStats stats_;
+    std::vector<Renderer*> world_;
+    std::vector<Renderer*> canvases_;
+    // What each canvas submitted, and what renderers beneath a cover submitted (left out).
+    std::vector<RenderQueue> canvasParts_;
+    RenderQueue hiddenQueue_;
     std::vector<Rect> itemAreas_;
     RedrawRegion changed_;
     // What the instance's backend shows now: its draw lists, background, placement, and the

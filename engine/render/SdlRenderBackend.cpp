@@ -258,6 +258,10 @@ void SdlRenderBackend::DestroyTexture(TextureId texture) {
     impl_->core.DestroyTexture(texture);
 }
 
+bool SdlRenderBackend::textureOpaque(TextureId texture) const {
+    return impl_->core.TextureOpaque(texture);
+}
+
 void SdlRenderBackend::DrawGeometry(TextureId texture, std::span<const Vertex> vertices,
                                     std::span<const int> indices, BlendMode blend) {
     CountDrawCall();

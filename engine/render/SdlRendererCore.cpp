@@ -306,6 +306,11 @@ void SdlRendererCore::DestroyTexture(TextureId id) {
     impl_->textures.erase(it);
 }
 
+bool SdlRendererCore::TextureOpaque(TextureId id) const {
+    auto it = impl_->textures.find(id);
+    return it != impl_->textures.end() && it->second.opaque;
+}
+
 void SdlRendererCore::DestroyAll() {
     if (impl_->target) {
         if (renderer_) SDL_SetRenderTarget(renderer_, nullptr);

@@ -56,6 +56,7 @@ public:
     TextureId CreateTexture(int width, int height, const uint8_t* rgba);
     bool UpdateTexture(TextureId texture, const uint8_t* rgba);
     void DestroyTexture(TextureId texture);
+    bool TextureOpaque(TextureId texture) const;
     // Every texture goes (before the renderer is destroyed).
     void DestroyAll();
     void DrawGeometry(TextureId texture, std::span<const Vertex> vertices,

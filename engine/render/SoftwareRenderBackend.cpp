@@ -64,6 +64,10 @@ void SoftwareRenderBackend::DestroyTexture(TextureId texture) {
     impl_->core.DestroyTexture(texture);
 }
 
+bool SoftwareRenderBackend::textureOpaque(TextureId texture) const {
+    return impl_->core.TextureOpaque(texture);
+}
+
 void SoftwareRenderBackend::DrawGeometry(TextureId texture, std::span<const Vertex> vertices,
                                          std::span<const int> indices, BlendMode blend) {
     CountDrawCall();

@@ -23,6 +23,7 @@ public:
     TextureId CreateTexture(int width, int height, const uint8_t* rgba) override;
     bool UpdateTexture(TextureId texture, const uint8_t* rgba) override;
     void DestroyTexture(TextureId texture) override;
+    bool textureOpaque(TextureId texture) const override;
     void DrawGeometry(TextureId texture, std::span<const Vertex> vertices,
                       std::span<const int> indices, BlendMode blend) override;
     void SetClipRect(Rect canvasRect) override;

@@ -156,6 +156,37 @@ TEST(RenderQueueTest, DrawingInAnAreaSkipsItemsFarFromItAndKeepsTheItems) {
     EXPECT_EQ(backend.calls.size(), 4u);
 }
 
+TEST(RenderQueueTest, ACoverIsOneOpaqueQuadOverTheWholeCanvas) {
+    const Vertex corners[4] = {{{0, 0}, Color::White(), {}},
+                               {{1080, 0}, Color::White(), {}},
+                               {{1080, 1920}, Color::White(), {}},
+                               {{0, 1920}, Color::White(), {}}};
+    struct Case {
+        const char* name;
+        std::vector<int> indices;
+        TextureId texture;
+        BlendMode blend;
+        bool covers;
+    };
+    const Case cases[] = {
+        {"two halves", {0, 1, 2, 0, 2, 3}, kNoTexture, BlendMode::Alpha, true},
+        {"the other diagonal", {0, 1, 3, 1, 2, 3}, kNoTexture, BlendMode::Alpha, true},
+        {"one half twice", {0, 1, 2, 2, 0, 1}, kNoTexture, BlendMode::Alpha, false},
+        {"two overlapping halves", {0, 1, 2, 0, 1, 3}, kNoTexture, BlendMode::Alpha, false},
+        {"added light", {0, 1, 2, 0, 2, 3}, kNoTexture, BlendMode::Additive, false},
+        {"a texture not known opaque", {0, 1, 2, 0, 2, 3}, 4, BlendMode::Alpha, false},
+    };
+    NullRenderBackend backend;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderQueue q;
+        Triangle(q, {0, 0}, 3);
+        q.Submit({0, 0}, c.texture, corners, c.indices, c.blend);
+        Triangle(q, {0, 0}, 7);
+        EXPECT_EQ(q.LastCover(backend), c.covers ? std::optional<size_t>(1) : std::nullopt);
+    }
+}
+
 TEST(RenderBackendImageTest, UploadsOnFirstUseAndAgainOnlyWhenTheImageChanges) {
     NullRenderBackend backend;
     Image image(4, 4);

@@ -269,5 +269,97 @@ TEST_F(Renderer2DStillTest, AScreenshotDrawsEvenWhenTheWindowKeepsItsFrame) {
     EXPECT_EQ(window_.presents, 1);
 }
 
+// Counts how often it is asked for its items.
+class CountingCanvasRect : public CanvasRect {
+public:
+    int asked = 0;
+    void Draw(RenderContext& ctx) override {
+        ++asked;
+        CanvasRect::Draw(ctx);
+    }
+};
+
+class Renderer2DCoverTest : public Renderer2DStillTest {
+protected:
+    Renderer2DCoverTest() {
+        sprite_->transform().SetPosition({0.0f, 0.0f});
+        below_ = GameObject::Create("below")->AddComponent<CountingCanvasRect>();
+        below_->rect = {100, 100, 200, 200};
+        below_->color = Color::Hex(0x00ff00);
+        below_->sortingOrder = 1;
+        cover_ = GameObject::Create("cover")->AddComponent<CanvasRect>();
+        cover_->rect = {0, 0, 1080, 1920};
+        cover_->color = Color::Hex(0x3070c0);
+        cover_->sortingOrder = 5;
+        above_ = GameObject::Create("above")->AddComponent<CanvasRect>();
+        above_->rect = {800, 1500, 80, 80};
+        above_->color = Color::Hex(0xffff00);
+        above_->sortingOrder = 9;
+    }
+    Color ShotAt(Vec2 canvas) {
+        SoftwareRenderBackend shot;
+        renderer_.DrawFrame(shot);
+        return shot.PixelAt(static_cast<int>(canvas.x), static_cast<int>(canvas.y));
+    }
+
+    CountingCanvasRect* below_ = nullptr;
+    CanvasRect* cover_ = nullptr;
+    CanvasRect* above_ = nullptr;
+};
+
+TEST_F(Renderer2DCoverTest, NothingBeneathAnOpaquePictureOverTheWholeCanvasIsDrawn) {
+    Frames(1);
+    EXPECT_EQ(renderer_.lastFrame().hidden, 2);  // the world sprite and the canvas below
+    EXPECT_EQ(renderer_.lastFrame().items, 2u);  // the cover and what lies on it
+    EXPECT_TRUE(Near(ShotAt({540, 960}), Color::Hex(0x3070c0))) << "where the sprite is";
+    EXPECT_TRUE(Near(ShotAt({150, 150}), Color::Hex(0x3070c0))) << "where the canvas below is";
+    EXPECT_TRUE(Near(ShotAt({840, 1540}), Color::Hex(0xffff00))) << "what lies on the cover";
+}
+
+TEST_F(Renderer2DCoverTest, WhatDoesNotHideEverythingLeavesWhatIsBeneathDrawn) {
+    struct Case {
+        const char* name;
+        Rect rect;
+        float alpha;
+        // Where what is beneath shows.
+        Vec2 probe;
+    };
+    const Case cases[] = {
+        {"see-through", {0, 0, 1080, 1920}, 0.5f, {150, 150}},
+        {"a pixel short", {0, 0, 1079, 1920}, 1.0f, {1079.5f, 5}},
+        {"moved off", {0, 1, 1080, 1920}, 1.0f, {5, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cover_->rect = c.rect;
+        cover_->color.a = c.alpha;
+        Frames(1);
+        EXPECT_EQ(renderer_.lastFrame().hidden, 0);
+        EXPECT_EQ(renderer_.lastFrame().items, 4u);
+        EXPECT_FALSE(Near(ShotAt(c.probe), Color::Hex(0x3070c0)));
+    }
+    cover_->rect = {-10, -10, 1100, 1950};  // bigger than the canvas still hides it
+    cover_->color.a = 1.0f;
+    Frames(1);
+    EXPECT_EQ(renderer_.lastFrame().hidden, 2);
+}
+
+TEST_F(Renderer2DCoverTest, BeneathACoverRenderersAreAskedOnlyOnceAFrameIsOnShow) {
+    Frames(1);
+    EXPECT_EQ(below_->asked, 0) << "the first frame comes sooner without them";
+    EXPECT_EQ(window_.presents, 1);
+    Frames(3);
+    EXPECT_EQ(below_->asked, 3) << "their art stays rasterised for when the cover goes";
+    const int presents = window_.presents;
+    below_->rect.x += 5;  // a change beneath the cover shows nothing new
+    Frames(2);
+    EXPECT_EQ(window_.presents, presents);
+    cover_->gameObject().SetActive(false);
+    Frames(1);
+    EXPECT_EQ(window_.presents, presents + 1);
+    EXPECT_EQ(renderer_.lastFrame().hidden, 0);
+    EXPECT_TRUE(Near(ShotAt({150, 150}), Color::Hex(0x00ff00)));
+}
+
 }  // namespace
 }  // namespace engine
