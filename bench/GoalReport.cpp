@@ -133,6 +133,13 @@ void GoalReport::Finalize() {
     step.unit = "x";
     rows.push_back(step);
 
+    Row start{"headless start to WAITDRAW <= 40 ms"};
+    start.known =
+        Time("BM_HeadlessStart/iterations:15/manual_time", benchmark::kMillisecond, start.measured);
+    start.bound = 40.0;
+    start.unit = "ms";
+    rows.push_back(start);
+
     Row frame{"software frame at 1080 x 1920 <= 5 ms"};
     frame.known = Time("BM_SoftwareFrame1080x1920", benchmark::kMillisecond, frame.measured);
     frame.bound = 5.0;

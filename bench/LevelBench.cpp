@@ -4,6 +4,8 @@
 //   ("sim_per_wall") and as the attempt's wall time over the time Box2D spent stepping in it
 //   ("engine_per_box2d": 1 would be raw Box2D stepping the same world); start-up is not timed;
 // - BM_LevelLoad/N: from load_level to the level object being in the scene.
+// - BM_HeadlessStart: a first launch, from starting the binary on a fresh data directory to
+//   level 1 waiting for its line (the loading screen's 440 virtual frames included).
 // The binary sits beside this benchmark (both are built into the build directory's root).
 
 #include <benchmark/benchmark.h>
@@ -224,6 +226,20 @@ void BM_LevelLoad(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LevelLoad)->Arg(1)->Arg(3)->Arg(11)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_HeadlessStart(benchmark::State& state) {
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        HeadlessGame game;
+        bool started = game.Until("WAITDRAW", 30);
+        state.SetIterationTime(Seconds(std::chrono::steady_clock::now() - start));
+        if (!started) {
+            state.SkipWithError("the game did not reach its first level");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_HeadlessStart)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A frame of the draw screen with nothing moving: what a still level costs, per frame.
 void BM_IdleFrame(benchmark::State& state) {

@@ -1,5 +1,6 @@
 #include "engine/save/SqliteKeyValueStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <atomic>
 #include <cassert>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <mutex>
@@ -201,7 +203,13 @@ OpenProblem CreateFresh(const std::string& path) {
     int rc =
         sqlite3_open_v2(made.c_str(), &db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc == SQLITE_OK) rc = Execute(db, LayoutSql().c_str());
+    // Nobody sees the file before it is linked into place and nothing is saved in it yet, so
+    // it is made without a journal and without a sync per step (a crash leaves only the stray
+    // file under its own name): one transaction, then one sync of the whole file below.
+    if (rc == SQLITE_OK) rc = Execute(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF");
+    if (rc == SQLITE_OK) {
+        rc = Execute(db, ("BEGIN; " + LayoutSql() + "; COMMIT").c_str());
+    }
     // Born in write-ahead mode, so that no copy opening it has to change the journal, which
     // needs the file to itself and can fail against another copy's reads.
     if (rc == SQLITE_OK) rc = Execute(db, "PRAGMA journal_mode = WAL");
@@ -211,6 +219,17 @@ OpenProblem CreateFresh(const std::string& path) {
                    "cannot be created: " + std::string(db ? sqlite3_errmsg(db) : "out of memory")};
     }
     sqlite3_close(db);
+    // On the disk before anyone can open it: a power cut never leaves a half-made file under
+    // the real name.
+    if (rc == SQLITE_OK) {
+        const int fd = ::open(made.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::fdatasync(fd) != 0) {
+            problem = {OpenFailure::Unavailable,
+                       "cannot be created: " + std::string(strerror(errno))};
+            rc = SQLITE_IOERR;
+        }
+        if (fd >= 0) ::close(fd);
+    }
     if (rc == SQLITE_OK && ::link(made.c_str(), path.c_str()) != 0 && errno != EEXIST) {
         // A file system without hard links: a rename, which only loses to a racing first start
         // by replacing its equally empty file.

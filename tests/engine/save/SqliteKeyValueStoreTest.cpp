@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -49,6 +50,36 @@ protected:
     TempDir dir_;
     std::string path_ = dir_.File("prefs.db");
 };
+
+TEST_F(SqliteKeyValueStoreTest, AFreshFileIsBornWithItsLayoutInWriteAheadMode) {
+    {
+        auto store = SqliteKeyValueStore::Open(path_);
+        ASSERT_TRUE(store->IsPersistent());
+        // Nothing of its making is left beside it: no journal, no file under its own name.
+        std::vector<std::string> files;
+        for (const auto& entry : fs::directory_iterator(dir_.path()))
+            files.push_back(entry.path().filename().string());
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, (std::vector<std::string>{"prefs.db", "prefs.db-shm", "prefs.db-wal"}));
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    auto text = [db](const char* sql) {
+        sqlite3_stmt* statement = nullptr;
+        std::string out;
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW) {
+            out = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        }
+        sqlite3_finalize(statement);
+        return out;
+    };
+    EXPECT_EQ(text("PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(text("PRAGMA user_version"), "1");
+    EXPECT_EQ(text("SELECT name FROM sqlite_master WHERE type = 'table'"), "saved_value");
+    EXPECT_EQ(text("PRAGMA integrity_check"), "ok");
+    sqlite3_close(db);
+}
 
 TEST_F(SqliteKeyValueStoreTest, ValuesSurviveReopening) {
     {
