@@ -175,7 +175,11 @@ bool GameApp::Boot(std::string& error) {
     if (options_.headless) {
         audioBackend = std::make_unique<engine::NullAudioBackend>();
     } else {
-        audioBackend = std::make_unique<engine::SdlAudioBackend>();
+        // Nothing sounds before the first frame, which comes sooner without waiting for the
+        // device.
+        auto device = std::make_unique<engine::SdlAudioBackend>(false);
+        windowAudio_ = device.get();
+        audioBackend = std::move(device);
     }
     audio_ = std::make_unique<engine::AudioManager>(std::move(audioBackend),
                                                     [time] { return time->RealSeconds(); });
@@ -338,6 +342,10 @@ int GameApp::RunWindow() {
         auto delta = static_cast<float>(now - last);
         last = now;
         engine_->Frame(delta);
+        if (windowAudio_ && renderer_->lastFrame().presented) {
+            windowAudio_->OpenNow();
+            windowAudio_ = nullptr;
+        }
         int fps = application_->targetFrameRate();
         // With vsync the present paces the loop; otherwise sleep off the rest of the frame.
         // A frame that showed nothing new was not presented, so nothing paced it: it waits out

@@ -179,9 +179,11 @@ def level9():
 
 @L("level-10")
 def level10():
-    """The green car comes the other way: a post planted in the slot stops it. The flag stands
-    just short of the slot and the road is slippery for a line, so a post anywhere else is
-    pushed back into the car before it gets there."""
+    """Caught between two green cars: one comes the other way, the other follows close behind.
+    A post planted in the slot stops the one ahead; the one behind never catches a car that
+    keeps going. The flag stands just short of the slot and the road is slippery for a line, so
+    a post anywhere else is pushed back into the car before it gets there, and a line that
+    slows the car lets the follower catch it."""
     r = -4.0
     return level("Level 10", [
         group("Ground", [
@@ -191,10 +193,11 @@ def level10():
         block("Slot", [2.8, r - 0.3], [0.4, 0.6], sprite="tile_snow_fill", order=5, collider=False,
               extra={"color": "#8d94c4"}),
         piece("green_car_reverted", "GreenCar", [4.3, r]),
-        spawn("Spawn", [-4.3, r]),
-        goal("Goal", [2.1, r]),
+        piece("green_car", "Chaser", [-4.28, r]),
+        spawn("Spawn", [-2.0, r]),
+        goal("Goal", [2.2, r]),
         kill_floor(),
-    ], [("Spawn", "Goal")], custom_text="Stop the green car!")
+    ], [("Spawn", "Goal")], custom_text="Stop the green car ahead!")
 
 @L("level-11")
 def level11():
@@ -485,7 +488,8 @@ WRONG_LINES.update({
                 ("a line over the button as wide as the terrace", [[2.9, -1.15], [5.1, -1.15]], 0.4)],
     "level-9": [("a ramp that grazes his head", [[-3.1, -2.8], [1.9, -1.5]], 0.6)],
     "level-10": [("a bridge, nothing in the green car's way", [[-1.5, -3.8], [0.5, -3.8]], 0.3),
-                 ("a post on the road short of the slot", [[2.2, -2.4], [2.2, -3.85]], 0.3)],
+                 ("a post on the road short of the slot", [[2.2, -2.4], [2.2, -3.85]], 0.3),
+                 ("a wall against the green car behind", [[-3.2, -2.4], [-3.2, -3.85]], 0.3)],
     "level-11": [("the lower bridge alone, short of the button", [[-2.3, -3.85], [1.4, -3.85]],
                   0.4)],
     "level-12": [("a flat bridge over the saw", [[1.4, -2.3], [-1.4, -2.3]], 0.4)],
