@@ -88,7 +88,7 @@ def level24():
         button("Button", [1.4, r], push=[("Laser", "LazerOn")]),
         piece("green_car_reverted", "GreenCar", [4.3, r]),
         spawn("Spawn", [-4.3, r]),
-        goal("Goal", [2.0, r]),
+        goal("Goal", [1.6, r]),
         kill_floor(),
     ], [("Spawn", "Goal")], custom_text="Switch it on in time!")
 
@@ -246,8 +246,8 @@ def bonus3():
 def level30():
     """Everything of the last levels in one line: two lasers guard the gap with a narrow window
     between them, and the green car waits in the reach of a third laser whose button lies past
-    the gap. One low arch threads the window and reaches on over the button, so the green car
-    is gone before the car is across."""
+    the gap, with a man just beyond it. One low arch threads the window and reaches on over
+    the button, short of the man, so the green car is gone before the car is across."""
     r = -3.0
     x = -0.9  # the window over the gap
     return level("Level 30", [
@@ -255,18 +255,19 @@ def level30():
             ground("left", -6.5, 4, r, "desert", left_cap=False),
             ground("right", 0.6, 6, r, "desert", right_cap=False, notches=[(1.0, 1.0, 0.3)]),
         ]),
-        piece("laser", "LaserLow", [x, r + 0.17]),
-        piece("laser", "LaserHigh", [x, r + 4.0]),
+        piece("laser", "LaserLow", [x, r + 0.13]),
+        piece("laser", "LaserHigh", [x, r + 4.05]),
         piece("laser", "LaserGreen", [3.45, r + 1.5], fields={":LazerTrap": {"isTriggerable": True}}),
         button("Button", [1.5, r], push=[("LaserGreen", "LazerOn")]),
+        piece("stickman", "Stickman", [2.3, r]),
         piece("green_car_reverted", "GreenCar", [4.3, r]),
         spawn("Spawn", [-4.3, r]),
-        goal("Goal", [2.1, r]),
+        goal("Goal", [1.7, r]),
         kill_floor(),
     ], [("Spawn", "Goal")], custom_text="Thread it and switch it!")
 
 SOLUTIONS.update({
-    "level-30": (raised(bump(-3.3, 1.5, -2.88, -2.88, 1.15, 20) + [[1.9, -2.88]], 0.08), 0.6),
+    "level-30": (raised(bump(-3.2, 1.5, -2.88, -2.88, 1.15, 20) + [[1.8, -2.88]], 0.08), 0.6),
     "bonus-3": (raised([[-3.2, -2.88], [3.2, -2.88]], 0.1), 0.6),
     "level-29": (rise(-3.3, -3.8, 2.2, -2.1) + [[3.0, -2.1]], 0.6),
     "level-28": (raised(bump(-3.2, 2.5, -3.38, -3.38, 1.15, 20) + [[2.9, -3.38]], 0.08), 0.6),
@@ -279,12 +280,14 @@ SOLUTIONS.update({
     "level-21": (raised(bump(-2.6, 2.8, -2.88, -2.88, 1.15, 20), 0.08), 0.6),
 })
 WRONG_LINES.update({
-    "level-30": [("level 24's bridge on to the button", raised([[-3.3, -2.88], [1.9, -2.88]], 0.08),
+    "level-30": [("level 24's bridge on to the button", raised([[-3.2, -2.88], [1.8, -2.88]], 0.08),
                   0.5),
                  ("an arch through the window that stops short of the button",
                   raised(bump(-3.3, 0.9, -2.88, -2.88, 1.1, 20), 0.08), 0.6),
-                 ("a high arch into the upper beam", raised(bump(-3.3, 1.5, -2.88, -2.88, 1.4, 20)
-                                                            + [[1.9, -2.88]], 0.08), 0.6)],
+                 ("a high arch into the upper beam", raised(bump(-3.2, 1.5, -2.88, -2.88, 1.4, 20)
+                                                            + [[1.8, -2.88]], 0.08), 0.6),
+                 ("a bridge on to the man", raised(bump(-3.2, 1.5, -2.88, -2.88, 1.15, 20)
+                                                    + [[2.4, -2.88]], 0.08), 0.6)],
     "bonus-3": [("a bridge over the first gap to the island", raised([[-2.2, -2.88], [0.7, -2.88]],
                                                                       0.1), 0.4),
                  ("a bridge from the island over the second gap",
