@@ -183,7 +183,9 @@ bool GameApp::Boot(std::string& error) {
     }
     audio_ = std::make_unique<engine::AudioManager>(std::move(audioBackend),
                                                     [time] { return time->RealSeconds(); });
-    engine::SynthesisedSounds::Install(*audio_, !options_.headless);
+    // The window renders the samples once its first frame is on show (RunWindow): their worker
+    // threads would only slow that frame down. Until then sounds are known and timed.
+    engine::SynthesisedSounds::Install(*audio_, false);
 
     TestPanelController::SetEnabledByCommandLine(options_.testPanel);
     RegisterGameComponents();
@@ -345,6 +347,7 @@ int GameApp::RunWindow() {
         if (windowAudio_ && renderer_->lastFrame().presented) {
             windowAudio_->OpenNow();
             windowAudio_ = nullptr;
+            engine::SynthesisedSounds::Install(*audio_, true);
         }
         int fps = application_->targetFrameRate();
         // With vsync the present paces the loop; otherwise sleep off the rest of the frame.

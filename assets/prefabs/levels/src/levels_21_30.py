@@ -262,7 +262,7 @@ def level30():
         piece("stickman", "Stickman", [2.3, r]),
         piece("green_car_reverted", "GreenCar", [4.3, r]),
         spawn("Spawn", [-4.3, r]),
-        goal("Goal", [1.7, r]),
+        goal("Goal", [1.2, r]),
         kill_floor(),
     ], [("Spawn", "Goal")], custom_text="Thread it and switch it!")
 
