@@ -175,11 +175,17 @@ bool GameApp::Boot(std::string& error) {
     if (options_.headless) {
         audioBackend = std::make_unique<engine::NullAudioBackend>();
     } else {
-        audioBackend = std::make_unique<engine::SdlAudioBackend>();
+        // Nothing sounds before the first frame, which comes sooner without waiting for the
+        // device.
+        auto device = std::make_unique<engine::SdlAudioBackend>(false);
+        windowAudio_ = device.get();
+        audioBackend = std::move(device);
     }
     audio_ = std::make_unique<engine::AudioManager>(std::move(audioBackend),
                                                     [time] { return time->RealSeconds(); });
-    engine::SynthesisedSounds::Install(*audio_, !options_.headless);
+    // The window renders the samples once its first frame is on show (RunWindow): their worker
+    // threads would only slow that frame down. Until then sounds are known and timed.
+    engine::SynthesisedSounds::Install(*audio_, false);
 
     TestPanelController::SetEnabledByCommandLine(options_.testPanel);
     RegisterGameComponents();
@@ -338,6 +344,11 @@ int GameApp::RunWindow() {
         auto delta = static_cast<float>(now - last);
         last = now;
         engine_->Frame(delta);
+        if (windowAudio_ && renderer_->lastFrame().presented) {
+            windowAudio_->OpenNow();
+            windowAudio_ = nullptr;
+            engine::SynthesisedSounds::Install(*audio_, true);
+        }
         int fps = application_->targetFrameRate();
         // With vsync the present paces the loop; otherwise sleep off the rest of the frame.
         // A frame that showed nothing new was not presented, so nothing paced it: it waits out

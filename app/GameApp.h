@@ -15,6 +15,7 @@ class KeyValueStore;
 class NullRenderBackend;
 class PhysicsWorld2D;
 class RenderBackend;
+class SdlAudioBackend;
 class Renderer2D;
 class SdlPlatformEvents;
 class SdlRenderBackend;
@@ -114,4 +115,6 @@ private:
     std::unique_ptr<engine::NullRenderBackend> nullBackend_;
     std::unique_ptr<engine::Renderer2D> renderer_;
     std::unique_ptr<engine::AudioManager> audio_;
+    // The window's sound device, opened once the first frame is on show (owned by audio_).
+    engine::SdlAudioBackend* windowAudio_ = nullptr;
 };

@@ -517,6 +517,11 @@ void AddGameDriverCommands(HeadlessDriver& driver, GameApp& app) {
     driver.AddQuery("state", [](const json&, json& answer, std::string&) {
         GameController* game = GameController::instance();
         answer["state"] = GameStateName(CurrentState());
+        // Inactive ones too: a level root left behind by another set-up is a fault either way.
+        size_t levels = 0;
+        for (LevelController* root : engine::GameObject::FindObjectsOfType<LevelController>(true))
+            levels += !root->gameObject().isDestroying();
+        answer["levels"] = levels;
         if (!game) return true;
         answer["level"] = game->currentLevel();
         answer["playedLevel"] = game->currentMaxLevelPlayed();

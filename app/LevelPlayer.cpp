@@ -66,6 +66,12 @@ bool LevelPlayer::Load(const ShippedLevel& level, std::string& error) {
         !Send({{"cmd", "until"}, {"state", "WAITDRAW"}, {"timeout", 30}}, error)) {
         return false;
     }
+    // That goes through an advert, whose card takes presses until it has faded out; the wait
+    // comes before the jump so that the line follows the level's set-up as closely as ever.
+    if (!Send({{"cmd", "until"}, {"object", "testAdCard"}, {"active", false}, {"timeout", 30}},
+              error)) {
+        return false;
+    }
     // Every attempt stands alone: failures before it would bring up the skip offer.
     game->SetCurrentFailedAttemp(0);
     // The old level goes first (it may carry the same name), then the new one is set up.

@@ -90,6 +90,19 @@ void GoalReport::Finalize() {
     point.unit = "x";
     rows.push_back(point);
 
+    // Box2D alone making the same fixtures: what the engine cannot go below.
+    Row rawPoint{"  raw Box2D, the same fixtures: 10,000 / 100"};
+    double rawSmall = 0, rawLarge = 0;
+    const std::string rawPrefix = "BM_AddPointRawBox2D/points:";
+    const std::string rawSuffix = "/iterations:4096/manual_time";
+    rawPoint.known = Time(rawPrefix + "100" + rawSuffix, benchmark::kNanosecond, rawSmall) &&
+                     Time(rawPrefix + "10000" + rawSuffix, benchmark::kNanosecond, rawLarge) &&
+                     rawSmall > 0;
+    rawPoint.measured = rawPoint.known ? rawLarge / rawSmall : 0;
+    rawPoint.bound = 1.3;
+    rawPoint.unit = "x";
+    rows.push_back(rawPoint);
+
     Row destroy{"destroying a line: per point at 10,000 / at 100 <= 1.3x"};
     double d100 = 0, d10000 = 0;
     destroy.known =
@@ -99,6 +112,16 @@ void GoalReport::Finalize() {
     destroy.bound = 1.3;
     destroy.unit = "x";
     rows.push_back(destroy);
+
+    Row rawDestroy{"  raw Box2D, the same body: per point 10,000 / 100"};
+    double rd100 = 0, rd10000 = 0;
+    rawDestroy.known =
+        Time("BM_DestroyLineRawBox2D/points:100", benchmark::kMillisecond, rd100) &&
+        Time("BM_DestroyLineRawBox2D/points:10000", benchmark::kMillisecond, rd10000) && rd100 > 0;
+    rawDestroy.measured = rawDestroy.known ? (rd10000 / 10000) / (rd100 / 100) : 0;
+    rawDestroy.bound = 1.3;
+    rawDestroy.unit = "x";
+    rows.push_back(rawDestroy);
 
     Row attempt{"slowest level attempt >= 1,000x real time"};
     attempt.ceiling = false;

@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 
 #include <chrono>
 #include <cmath>
@@ -151,6 +152,89 @@ void BM_GrowLine(benchmark::State& state) {
 }
 BENCHMARK(BM_GrowLine)->ArgName("points")->Arg(100)->Arg(10000)->UseManualTime()->Iterations(4096);
 
+// The same line in Box2D alone: one kinematic body that gets, for each point, the circle and
+// the capsule the line's colliders make (same shapes, material and step cadence). The floor
+// under BM_AddPointToLine: Box2D's own cost of a fixture grows with the broad-phase tree.
+class RawLine {
+public:
+    explicit RawLine(int n) : world_(b2Vec2(0.0f, -9.81f)) {
+        b2BodyDef def;
+        def.type = b2_kinematicBody;
+        body_ = world_.CreateBody(&def);
+        for (int i = 0; i < n; ++i)
+            Add();
+        Step();
+    }
+    void Add() {
+        b2Vec2 p = Point(next_);
+        b2FixtureDef def;
+        def.density = 2.0f;
+        def.friction = 0.9f;
+        b2CircleShape circle;
+        circle.m_p = p;
+        circle.m_radius = kRadius;
+        def.shape = &circle;
+        body_->CreateFixture(&def);
+        if (next_ > 0) {
+            b2Vec2 q = Point(next_ - 1);
+            b2Vec2 along = p - q;
+            along.Normalize();
+            b2Vec2 side(-along.y * kCore, along.x * kCore);
+            b2Vec2 box[4] = {q - side, p - side, p + side, q + side};
+            b2PolygonShape capsule;
+            capsule.Set(box, 4);
+            capsule.m_radius = b2_polygonRadius + kRadius - kCore;
+            def.shape = &capsule;
+            body_->CreateFixture(&def);
+        }
+        ++next_;
+    }
+    void Step() { world_.Step(0.02f, 8, 3); }
+    // Released: the body falls, as a finished line does.
+    void Release() {
+        body_->SetType(b2_dynamicBody);
+        Step();
+    }
+    void Destroy() {
+        world_.DestroyBody(body_);
+        body_ = nullptr;
+    }
+
+private:
+    static constexpr float kRadius = 0.1f;  // half the line width
+    static constexpr float kCore = 0.005f;
+    static b2Vec2 Point(int i) {
+        float t = static_cast<float>(i) * 0.12f;
+        return {t, std::sin(t * 0.7f) * 1.5f};
+    }
+    b2World world_;
+    b2Body* body_ = nullptr;
+    int next_ = 0;
+};
+
+void BM_AddPointRawBox2D(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    auto line = std::make_unique<RawLine>(n);
+    int added = 0;
+    for (auto _ : state) {
+        if (added == kPointsPerLine) {
+            line = std::make_unique<RawLine>(n);
+            added = 0;
+        }
+        auto start = Clock::now();
+        line->Add();
+        state.SetIterationTime(Seconds(start, Clock::now()));
+        if (++added % 2 == 0) line->Step();
+    }
+}
+BENCHMARK(BM_AddPointRawBox2D)
+    ->ArgName("points")
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Iterations(4096);
+
 // A point added with the edge collider given the whole list again (as a plain SetPoints
 // would), including the update that rebuilds the edge: what the incremental append saves.
 void BM_AddPointResendingAllPoints(benchmark::State& state) {
@@ -205,6 +289,24 @@ void BM_DestroyLine(benchmark::State& state) {
 BENCHMARK(BM_DestroyLine)
     ->ArgNames({"points", "finished"})
     ->ArgsProduct({{100, 1000, 10000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// Box2D alone removing the same finished line: the floor under BM_DestroyLine.
+void BM_DestroyLineRawBox2D(benchmark::State& state) {
+    std::unique_ptr<RawLine> line;
+    for (auto _ : state) {
+        state.PauseTiming();
+        line = std::make_unique<RawLine>(static_cast<int>(state.range(0)));
+        line->Release();
+        state.ResumeTiming();
+        line->Destroy();
+    }
+}
+BENCHMARK(BM_DestroyLineRawBox2D)
+    ->ArgName("points")
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

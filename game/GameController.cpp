@@ -420,6 +420,7 @@ void GameController::SetupScene(bool isWaitAds) {
         Debug::Log("Doing setup scene, don't start another coroutine");
         return;
     }
+    ++_setupTicket;
     c_SetupScene = StartCoroutine(CoroutineSetupScene(isWaitAds));
 }
 
@@ -436,27 +437,29 @@ engine::Routine GameController::CoroutineSetupScene(bool isWaitAds) {
     std::string address = prefixAddressablePath + std::to_string(number) + ".prefab";
     auto* store = engine::AssetStore::Instance();
     engine::Ref<GameController> self(this);
+    const uint64_t ticket = _setupTicket;
     if (store) {
-        store->LoadResourceLocationsAsync(
-            address, [self, address, number, isWaitAds](std::vector<std::string> locations) {
-                GameController* game = self.get();
-                if (!game) return;
-                if (locations.empty() && game->IsPastTheLastLevel(number)) {
-                    // The level after the last one does not exist: play goes on from level 1.
-                    game->SetCurrentLevel(1);
-                    game->c_SetupScene.Stop();
-                    game->OnStateLoading();
-                    return;
-                }
-                if (locations.empty()) {
-                    game->OnLevelLoadFailed(number, address + " is not in the asset catalogue");
-                    return;
-                }
-                engine::AssetStore::Instance()->LoadAssetAsync(
-                    address, [self, isWaitAds](engine::AssetLoadResult result) {
-                        if (GameController* g = self.get()) g->SetLevel(result, isWaitAds);
-                    });
-            });
+        store->LoadResourceLocationsAsync(address, [self, address, number, isWaitAds,
+                                                    ticket](std::vector<std::string> locations) {
+            GameController* game = self.get();
+            if (!game || game->Overtaken(ticket)) return;
+            if (locations.empty() && game->IsPastTheLastLevel(number)) {
+                // The level after the last one does not exist: play goes on from level 1.
+                game->SetCurrentLevel(1);
+                game->c_SetupScene.Stop();
+                game->OnStateLoading();
+                return;
+            }
+            if (locations.empty()) {
+                game->OnLevelLoadFailed(number, address + " is not in the asset catalogue");
+                return;
+            }
+            engine::AssetStore::Instance()->LoadAssetAsync(
+                address, [self, isWaitAds, ticket](engine::AssetLoadResult result) {
+                    GameController* g = self.get();
+                    if (g && !g->Overtaken(ticket)) g->SetLevel(result, isWaitAds);
+                });
+        });
     }
     // The rest happens in the completion handlers; the handle marks the load as in progress
     // until SetLevel (or a failure path) clears it.
@@ -465,28 +468,50 @@ engine::Routine GameController::CoroutineSetupScene(bool isWaitAds) {
 }
 
 void GameController::SetupBonusScene(bool isWaitAds) {
+    // One set-up at a time, whichever kind: two in flight would each place a level.
+    if (c_SetupScene.IsRunning()) {
+        Debug::Log("Doing setup scene, don't start another coroutine");
+        return;
+    }
+    ++_setupTicket;
+    c_SetupScene = StartCoroutine(CoroutineSetupBonusScene(isWaitAds));
+}
+
+engine::Routine GameController::CoroutineSetupBonusScene(bool isWaitAds) {
     StopRestartButtonShake();
     if (GameObject* level = currentLevelGO.get()) GameObject::Destroy(level);
     if (drawController) drawController->ClearDrawedLine();
     int bonus = currentLevel() / 10;
     std::string address = prefixBonusAddressablePath + std::to_string(bonus) + ".prefab";
     auto* store = engine::AssetStore::Instance();
-    if (!store) return;
+    if (!store) co_return;
     engine::Ref<GameController> self(this);
+    const uint64_t ticket = _setupTicket;
     store->LoadResourceLocationsAsync(
-        address, [self, address, bonus, isWaitAds](std::vector<std::string> locations) {
+        address, [self, address, bonus, isWaitAds, ticket](std::vector<std::string> locations) {
             GameController* game = self.get();
-            if (!game) return;
+            if (!game || game->Overtaken(ticket)) return;
             if (locations.empty()) {
                 game->c_SetupScene.Stop();
                 Debug::Log("get Level bonus Failed:" + std::to_string(bonus));
                 return;
             }
             engine::AssetStore::Instance()->LoadAssetAsync(
-                address, [self, bonus, isWaitAds](engine::AssetLoadResult result) {
-                    if (GameController* g = self.get()) g->SetLevelBonus(result, bonus, isWaitAds);
+                address, [self, bonus, isWaitAds, ticket](engine::AssetLoadResult result) {
+                    GameController* g = self.get();
+                    if (g && !g->Overtaken(ticket)) g->SetLevelBonus(result, bonus, isWaitAds);
                 });
         });
+    // As for a normal level: the handle marks the set-up as in progress until the level is
+    // placed or the load fails.
+    co_await engine::NextFrame();
+    co_await engine::WaitUntil([] { return false; });
+}
+
+bool GameController::Overtaken(uint64_t ticket) const {
+    if (ticket == _setupTicket && c_SetupScene.IsRunning()) return false;
+    Debug::LogError("A level set-up ended after a newer one began; its level is not placed");
+    return true;
 }
 
 void GameController::SetLevel(const engine::AssetLoadResult& result, bool isWaitAds) {
@@ -570,6 +595,7 @@ void GameController::SetLevelBonus(const engine::AssetLoadResult& result, int bo
 
 void GameController::PlaceLevel(const engine::AssetLoadResult& result, bool isWaitAds,
                                 const std::string& titleKey, const std::string& titleSuffix) {
+    RemoveLevelsLeftInTheScene();
     GameObject* level = result.prefab->Instantiate(LevelSpawnLocaltion);
     currentLevelGO.reset(level);
     _restarting = false;
@@ -594,6 +620,32 @@ void GameController::PlaceLevel(const engine::AssetLoadResult& result, bool isWa
     SetInteractable(restartButton, true);
     if (auto* controller = level->GetComponent<LevelController>()) {
         controller->isHasCarDestroyed = false;
+    }
+}
+
+void GameController::RemoveLevelsLeftInTheScene() {
+    // The set-up destroyed the level on screen when it began; anything still standing here
+    // came from elsewhere and would play on beside the new level.
+    auto leftOver = [this](GameObject& go) {
+        return !go.isDestroying() &&
+               (go.GetComponent<LevelController>() ||
+                (LevelSpawnLocaltion && go.transform().parent() == LevelSpawnLocaltion));
+    };
+    std::vector<GameObject*> found;
+    for (LevelController* controller : GameObject::FindObjectsOfType<LevelController>(true)) {
+        if (leftOver(controller->gameObject())) found.push_back(&controller->gameObject());
+    }
+    if (LevelSpawnLocaltion) {
+        for (engine::Transform* child : LevelSpawnLocaltion->children()) {
+            GameObject& go = child->gameObject();
+            if (leftOver(go) && std::find(found.begin(), found.end(), &go) == found.end())
+                found.push_back(&go);
+        }
+    }
+    for (GameObject* go : found) {
+        Debug::LogError("A level object (" + go->name() +
+                        ") was still in the scene when the next level was placed; removed");
+        GameObject::Destroy(go);
     }
 }
 

@@ -200,6 +200,11 @@ private:
     // that grows with each failure.
     void OnLevelLoadFailed(int level, const std::string& why);
     engine::Routine RetryLoadAfter(double seconds);
+    // Whether the set-up holding `ticket` was overtaken (a newer one began, or its handle was
+    // stopped): its answers must place nothing. Logs when so.
+    bool Overtaken(uint64_t ticket) const;
+    // Destroys, with an error each, level objects still standing when a level is placed.
+    void RemoveLevelsLeftInTheScene();
 
     static engine::Ref<GameController> instance_;
     GameState _state = GameState::LOADING;
@@ -213,6 +218,8 @@ private:
     int _loadFailures = 0;        // failed loads in a row
     int _failedLevel = kNoLevel;  // the level whose failure was logged
     engine::RoutineHandle _retryLoad;
+    // Bumped by each level set-up that starts; its asset answers carry it.
+    uint64_t _setupTicket = 0;
     bool _toldProgressUnsaved = false;
     bool _showingProgressNotSaved = false;
     float _timeScaleBeforePause = 1.0f;

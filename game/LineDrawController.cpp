@@ -133,6 +133,11 @@ void LineDrawController::Draw() {
     engine::Camera2D* camera = cam.get();
     if (!camera) return;
     Vec2 p = camera->ScreenToWorld(engine::Input::pointerPosition());
+    // Out of reach the stroke ends, as at a no-draw area.
+    if (Vec2::Distance(p, camera->transform().position()) > kMaxReach) {
+        EndDraw();
+        return;
+    }
     // A cast of zero length tests the circle where it stands.
     engine::RaycastHit2D hit =
         engine::Physics2D::CircleCast(p, lineWidth / 3.0f, Vec2{0.0f, 0.0f}, 1.0f, noDrawLayer);

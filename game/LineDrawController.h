@@ -49,6 +49,10 @@ public:
     // width: a line may rest against them, sunk by a quarter of its width at most, which the
     // physics settles without a jolt.
     static constexpr float kSceneryReach = 0.25f;
+    // How far from the camera's centre a line may reach, world units: ten views and more, so
+    // no level needs it; beyond, only a pointer far outside the window could be, and the
+    // physics loses the precision to give a body made of such points a rotational inertia.
+    static constexpr float kMaxReach = 100.0f;
 
     // The template shipped with the game.
     static constexpr const char* kDefaultLinePrefab = "prefabs/templates/line.json";

@@ -376,9 +376,11 @@ void TestAdOverlay::FollowCard() {
     CardSource source = CardSource::None;
     std::optional<ShownTestAdvert> advert = CardAdvert(source);
     const bool onScreen = advert && !advert->closed;
-    const bool newsShowing = advert && advert->closed && advert->rewardGranted &&
-                             now - advert->closedAt < kRewardNoticeSeconds;
-    if (!onScreen && !newsShowing) {
+    const double sinceClosed = advert && advert->closed ? now - advert->closedAt : 0.0;
+    const bool dismissing = advert && advert->closed && sinceClosed < kDismissSeconds;
+    const bool newsShowing =
+        advert && advert->closed && advert->rewardGranted && sinceClosed < kRewardNoticeSeconds;
+    if (!onScreen && !dismissing && !newsShowing) {
         cardSource_ = CardSource::None;
         if (card_->activeSelf()) card_->SetActive(false);
         return;
@@ -399,14 +401,18 @@ void TestAdOverlay::ShowCard(const ShownTestAdvert& advert, double now) {
     cardProgress_->fillAmount =
         static_cast<float>(std::clamp((end - advert.shownAt) / watch, 0.0, 1.0));
     if (advert.closed) {
-        // Only a rewarded advert that earned its reward stays: it fades out with the news and
-        // lets presses through to the game again.
-        cardCountdown_->text = "Reward earned";
-        cardCountdown_->color = kEarned;
-        cardGroup_->alpha = static_cast<float>(
-            1.0 - std::clamp((now - advert.closedAt) / kRewardNoticeSeconds, 0.0, 1.0));
-        cardGroup_->blocksRaycasts = false;
-        cardClose_->gameObject().SetActive(false);
+        // A closed advert fades out and, for a moment, still takes every press: one meant for
+        // it must not reach what lies beneath. A rewarded advert that earned its reward stays
+        // a little longer with the news and lets presses through again meanwhile.
+        const double since = now - advert.closedAt;
+        const double fade = advert.rewardGranted ? kRewardNoticeSeconds : kDismissSeconds;
+        if (advert.rewardGranted) {
+            cardCountdown_->text = "Reward earned";
+            cardCountdown_->color = kEarned;
+        }
+        cardGroup_->alpha = static_cast<float>(1.0 - std::clamp(since / fade, 0.0, 1.0));
+        cardGroup_->blocksRaycasts = since < kDismissSeconds;
+        if (cardClose_->gameObject().activeSelf()) cardClose_->gameObject().SetActive(false);
         return;
     }
     const int left = SecondsLeft(advert.closesAt, now);

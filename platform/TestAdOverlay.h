@@ -31,7 +31,8 @@ class LocalMediationService;
 // - the full-screen test advert on screen (interstitial, rewarded, app-open): a card with its
 //   format and placement, the seconds until it closes by itself and a close button that closes
 //   it early; while it is up it takes every press, so the game under it gets none, and a tap
-//   on the card clicks the advert (mediation adverts). A rewarded advert that earned its
+//   on the card clicks the advert (mediation adverts). When it closes, the card fades out and
+//   still takes presses for a moment (kDismissSeconds); a rewarded advert that earned its
 //   reward says so, and the card fades out with that news;
 // - the banner and MREC views, at their anchors and sizes, in their background colour;
 // - the consent form while the consent stand-in shows one, answered by its two buttons.
@@ -51,8 +52,13 @@ public:
     // An MREC's size, layout units.
     static constexpr float kMrecWidth = 300.0f;
     static constexpr float kMrecHeight = 250.0f;
+    // How long the card of an advert that closed stays, fading out and taking every press,
+    // real seconds. The close button lies over the game's settings button: without it the
+    // second press of a double click on the close button, or a press aimed at the close
+    // button as the advert closes by itself, would land on the button beneath.
+    static constexpr double kDismissSeconds = 0.5;
     // How long the card of a rewarded advert that earned its reward stays after it closed,
-    // fading out, real seconds. It takes no presses meanwhile.
+    // fading out, real seconds. After kDismissSeconds it lets presses through.
     static constexpr double kRewardNoticeSeconds = 1.0;
 
     // Makes the overlay: a root object kept across scenes, with its canvas. Any service may be

@@ -40,6 +40,11 @@ std::size_t BytesPerSample(PcmFormat format) {
 }  // namespace
 
 struct SdlAudioBackend::Impl {
+    bool openAtOnce = true;
+    // Open() was called; `tried` once the device was asked for.
+    bool wanted = false;
+    bool tried = false;
+    float volume = 1.0f;
     bool open = false;
     // Stands in for the device while none is open.
     NullAudioBackend silent;
@@ -84,7 +89,9 @@ struct SdlAudioBackend::Impl {
     }
 };
 
-SdlAudioBackend::SdlAudioBackend() : impl_(std::make_unique<Impl>()) {}
+SdlAudioBackend::SdlAudioBackend(bool openAtOnce) : impl_(std::make_unique<Impl>()) {
+    impl_->openAtOnce = openAtOnce;
+}
 
 SdlAudioBackend::~SdlAudioBackend() {
     if (!impl_->open) return;
@@ -96,28 +103,37 @@ SdlAudioBackend::~SdlAudioBackend() {
 }
 
 bool SdlAudioBackend::Open() {
-    if (impl_->open) return true;
+    impl_->wanted = true;
+    if (!impl_->openAtOnce) return true;
+    OpenNow();
+    return impl_->open;
+}
+
+void SdlAudioBackend::OpenNow() {
+    if (!impl_->wanted || impl_->tried) return;
+    impl_->tried = true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("Audio: no sound device (") + SDL_GetError() +
                      "); sounds are silent");
-        return false;
+        return;
     }
     if (Mix_OpenAudio(kAudioSampleRate, AUDIO_S16SYS, 2, kDeviceBufferFrames) != 0) {
         Log::Warning(std::string("Audio: no sound device (") + Mix_GetError() +
                      "); sounds are silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
+        return;
     }
     Mix_QuerySpec(&impl_->deviceRate, &impl_->deviceFormat, &impl_->deviceChannels);
     Mix_AllocateChannels(kInitialChannels);
     impl_->open = true;
+    SetMasterVolume(impl_->volume);
     Log::Info("Audio: device open at " + std::to_string(impl_->deviceRate) + " Hz, " +
               std::to_string(impl_->deviceChannels) + " channels");
-    return true;
 }
 
 bool SdlAudioBackend::LoadSound(const std::string& name, const PcmView& pcm) {
     if (!pcm.Valid()) return false;
+    OpenNow();
     if (!impl_->open) return impl_->silent.LoadSound(name, pcm);
     DeviceSound& sound = impl_->sounds[name];
     impl_->Free(sound);
@@ -137,6 +153,7 @@ bool SdlAudioBackend::LoadSound(const std::string& name, const PcmView& pcm) {
 }
 
 int SdlAudioBackend::Play(const std::string& name, bool loop) {
+    OpenNow();
     if (!impl_->open) return impl_->silent.Play(name, loop);
     auto found = impl_->sounds.find(name);
     if (found == impl_->sounds.end()) return -1;
@@ -164,6 +181,7 @@ void SdlAudioBackend::StopAll() {
 }
 
 void SdlAudioBackend::SetMasterVolume(float volume) {
+    impl_->volume = volume;
     impl_->silent.SetMasterVolume(volume);
     if (!impl_->open) return;
     const int level =

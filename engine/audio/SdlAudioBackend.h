@@ -12,7 +12,11 @@ namespace engine {
 // NullAudioBackend.
 class SdlAudioBackend final : public AudioBackend {
 public:
-    SdlAudioBackend();
+    // With `openAtOnce` false, Open() only notes that the device is wanted: it opens on
+    // OpenNow() or when the first sound is loaded or played, whichever comes first. Opening a
+    // device takes from a few to a hundred milliseconds, which a window would rather spend
+    // after its first frame is on show.
+    explicit SdlAudioBackend(bool openAtOnce = true);
     ~SdlAudioBackend() override;  // stops everything and closes the device
     SdlAudioBackend(const SdlAudioBackend&) = delete;
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
@@ -23,6 +27,8 @@ public:
     void Stop(const std::string& name) override;
     void StopAll() override;
     void SetMasterVolume(float volume) override;
+    // Opens the device now if it is wanted and was not tried yet.
+    void OpenNow();
 
 private:
     struct Impl;

@@ -39,7 +39,10 @@ void SceneManager::ForgetComponent(uint64_t number) {
     auto it = std::lower_bound(componentNumbers_.begin(), componentNumbers_.end(), number);
     if (it != componentNumbers_.end() && *it == number) {
         Component*& entry = componentList_[static_cast<size_t>(it - componentNumbers_.begin())];
-        if (entry) passes_.Leave(*entry);
+        if (entry) {
+            passes_.Leave(*entry);
+            ++forgottenComponents_;
+        }
         entry = nullptr;
     }
 }
@@ -173,15 +176,19 @@ void SceneManager::FlushDestroyed() {
             }
         }
     }
-    size_t kept = 0;
-    for (size_t i = 0; i < componentList_.size(); ++i) {
-        if (!componentList_[i]) continue;
-        componentList_[kept] = componentList_[i];
-        componentNumbers_[kept] = componentNumbers_[i];
-        ++kept;
+    // Most frames destroy nothing: the list is closed up only when it has holes.
+    if (forgottenComponents_ > 0) {
+        size_t kept = 0;
+        for (size_t i = 0; i < componentList_.size(); ++i) {
+            if (!componentList_[i]) continue;
+            componentList_[kept] = componentList_[i];
+            componentNumbers_[kept] = componentNumbers_[i];
+            ++kept;
+        }
+        componentList_.resize(kept);
+        componentNumbers_.resize(kept);
+        forgottenComponents_ = 0;
     }
-    componentList_.resize(kept);
-    componentNumbers_.resize(kept);
     flushing_ = false;
 }
 

@@ -84,6 +84,7 @@ private:
     // halving, however many components there are.
     std::vector<uint64_t> componentNumbers_;
     uint64_t lastComponentNumber_ = 0;
+    size_t forgottenComponents_ = 0;  // entries of componentList_ emptied since the last flush
     ComponentPasses passes_;
     std::vector<GameObject*> pendingObjects_;
     std::vector<Component*> pendingComponents_;

@@ -202,11 +202,13 @@ void Collider2D::ReportBadField(const char* field, const std::string& problem) c
                problem);
 }
 
-bool Collider2D::TouchesCircle(Vec2 center, float radius, Vec2* closest) const {
+bool Collider2D::TouchesCircle(Vec2 center, float radius, Vec2* closest,
+                               const std::vector<b2Fixture*>* near) const {
     bool touching = false;
     float bestGap = std::numeric_limits<float>::max();
     b2Vec2 point = ToB2(center);
     for (b2Fixture* f : fixtures_) {
+        if (near && !std::binary_search(near->begin(), near->end(), f)) continue;
         const b2Shape& shape = *f->GetShape();
         b2DistanceInput in;
         in.proxyA.Set(&shape, 0);
@@ -233,11 +235,12 @@ bool Collider2D::TouchesCircle(Vec2 center, float radius, Vec2* closest) const {
 }
 
 bool Collider2D::CastCircle(Vec2 origin, float radius, Vec2 translation, float* fraction,
-                            Vec2* normal) const {
+                            Vec2* normal, const std::vector<b2Fixture*>* near) const {
     bool hit = false;
     float best = 2.0f;
     b2Vec2 point = ToB2(origin);
     for (b2Fixture* f : fixtures_) {
+        if (near && !std::binary_search(near->begin(), near->end(), f)) continue;
         const b2Shape& shape = *f->GetShape();
         float g = GeometricRadius(shape);
         float lambda = 0.0f;

@@ -97,12 +97,15 @@ private:
     friend class Physics2D;
 
     // Closest distance test against the shape: true when a circle at `center` with `radius`
-    // touches it; `closest` gets the nearest surface point.
-    bool TouchesCircle(Vec2 center, float radius, Vec2* closest) const;
+    // touches it; `closest` gets the nearest surface point. With `near` (sorted), only those of
+    // its fixtures are looked at: the ones whose boxes meet the query's box (the others cannot
+    // touch it, so the answer is the same).
+    bool TouchesCircle(Vec2 center, float radius, Vec2* closest,
+                       const std::vector<b2Fixture*>* near = nullptr) const;
     // Sweeps a circle from `origin` by `translation`; on a hit gives the fraction travelled and
-    // the surface normal. A circle that starts touching is not a hit here.
-    bool CastCircle(Vec2 origin, float radius, Vec2 translation, float* fraction,
-                    Vec2* normal) const;
+    // the surface normal. A circle that starts touching is not a hit here. `near` as above.
+    bool CastCircle(Vec2 origin, float radius, Vec2 translation, float* fraction, Vec2* normal,
+                    const std::vector<b2Fixture*>* near = nullptr) const;
     void CreateFixtures(b2Body* body, const Transform& frame);
     // Fixtures for the pieces added since the last build (see MarkShapesAppended).
     void AppendFixtures(const Transform& frame);

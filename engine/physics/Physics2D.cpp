@@ -26,10 +26,12 @@ public:
     bool ReportFixture(b2Fixture* fixture) override {
         if (auto* c = reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer)) {
             found.push_back(c);
+            fixtures.push_back(fixture);
         }
         return true;
     }
     std::vector<Collider2D*> found;
+    std::vector<b2Fixture*> fixtures;
 };
 
 PhysicsWorld2D* ReadyWorld() {
@@ -48,12 +50,14 @@ bool ValidCircle(const char* query, Vec2 center, float radius) {
 }  // namespace
 
 std::vector<Collider2D*> Physics2D::Candidates(PhysicsWorld2D& world, Vec2 lo, Vec2 hi,
-                                               uint32_t layerMask) {
+                                               uint32_t layerMask, std::vector<b2Fixture*>& near) {
     BoxQuery query;
     b2AABB box;
     box.lowerBound = ToB2(lo);
     box.upperBound = ToB2(hi);
     world.world().QueryAABB(&query, box);
+    near = std::move(query.fixtures);
+    std::sort(near.begin(), near.end());
     std::vector<Collider2D*>& found = query.found;
     std::sort(found.begin(), found.end(), [](const Collider2D* a, const Collider2D* b) {
         return a->creationId() < b->creationId();
@@ -71,8 +75,9 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 center, float radius,
     PhysicsWorld2D* world = ReadyWorld();
     if (!world || !ValidCircle("OverlapCircle", center, radius)) return out;
     Vec2 r{radius, radius};
-    for (Collider2D* c : Candidates(*world, center - r, center + r, layerMask)) {
-        if (c->TouchesCircle(center, radius, nullptr)) out.push_back(c);
+    std::vector<b2Fixture*> near;
+    for (Collider2D* c : Candidates(*world, center - r, center + r, layerMask, near)) {
+        if (c->TouchesCircle(center, radius, nullptr, &near)) out.push_back(c);
     }
     return out;
 }
@@ -109,9 +114,10 @@ RaycastHit2D Physics2D::CircleCast(Vec2 origin, float radius, Vec2 direction, fl
     Vec2 hi{std::max(origin.x, end.x), std::max(origin.y, end.y)};
 
     float bestFraction = 2.0f;
-    for (Collider2D* c : Candidates(*world, lo - r, hi + r, layerMask)) {
+    std::vector<b2Fixture*> near;
+    for (Collider2D* c : Candidates(*world, lo - r, hi + r, layerMask, near)) {
         Vec2 closest;
-        if (c->TouchesCircle(origin, radius, &closest)) {
+        if (c->TouchesCircle(origin, radius, &closest, &near)) {
             // Already touching where it starts: met at once. Candidates come in creation
             // order, so the first such collider wins.
             if (bestFraction > 0.0f) {
@@ -123,7 +129,9 @@ RaycastHit2D Physics2D::CircleCast(Vec2 origin, float radius, Vec2 direction, fl
         }
         float fraction = 0.0f;
         Vec2 normal;
-        if (!moving || !c->CastCircle(origin, radius, unit * reach, &fraction, &normal)) continue;
+        if (!moving || !c->CastCircle(origin, radius, unit * reach, &fraction, &normal, &near)) {
+            continue;
+        }
         if (fraction < bestFraction) {
             bestFraction = fraction;
             Vec2 center = origin + unit * (reach * fraction);

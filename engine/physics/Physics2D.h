@@ -8,6 +8,8 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/RaycastHit2D.h"
 
+class b2Fixture;
+
 namespace engine {
 
 class Collider2D;
@@ -48,9 +50,10 @@ public:
     static void SyncTransforms();
 
 private:
-    // The live colliders on the mask's layers whose boxes meet [lo, hi], in creation order.
+    // The live colliders on the mask's layers whose boxes meet [lo, hi], in creation order;
+    // `near` gets the fixtures whose boxes meet it, sorted (no other fixture can touch it).
     static std::vector<Collider2D*> Candidates(PhysicsWorld2D& world, Vec2 lo, Vec2 hi,
-                                               uint32_t layerMask);
+                                               uint32_t layerMask, std::vector<b2Fixture*>& near);
 };
 
 }  // namespace engine

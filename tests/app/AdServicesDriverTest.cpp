@@ -133,4 +133,85 @@ TEST_F(AdServicesGameTest, ABadFieldChangesNothingAndTheCloseButtonClosesTheAdve
     EXPECT_EQ(services, (std::set<std::string>{"mediation", "consent"}));
 }
 
+// A full-screen advert's close button lies over the settings button. A press made for the
+// advert must not reach it: neither the second press of a double click on the close button, nor
+// a press on the close button just as the advert closes by itself. Every interstitial is due
+// here, so a press that reached the settings button would ask for its advert too.
+struct AdvertClosePress {
+    const char* name;
+    bool byCloseButton;  // else the advert closes by itself
+    double after;        // seconds from the advert's close to the press
+};
+
+void PrintTo(const AdvertClosePress& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AdvertClosePressTest : public testing_support::GameDriverFixture,
+                             public ::testing::WithParamInterface<AdvertClosePress> {
+protected:
+    AdvertClosePressTest()
+        : GameDriverFixture(
+              {{{"cmd", "remote_config"},
+                {"values", {{"show_interstitial_ads_interval", 0}}},
+                {"fetch", "success"}},
+               {{"cmd", "ads"}, {"config", {{"interstitial", {{"watch_seconds", 3}}}}}}}) {}
+
+    // A press and its release at a point of the 1080 x 1920 canvas, one frame apart.
+    void PressAt(double x, double y) {
+        ASSERT_EQ(driver.Send({{"cmd", "press"}, {"x", x}, {"y", y}, {"space", "screen"}})["ok"],
+                  true);
+        driver.Send({{"cmd", "frames"}, {"n", 1}});
+        driver.Send({{"cmd", "release"}});
+        driver.Send({{"cmd", "frames"}, {"n", 1}});
+    }
+    // Whether the settings button took a press: its panel is open or its advert was asked for.
+    bool SettingsReacted() {
+        return Active("canvasSetting") ||
+               CountOf(Ads(driver), "placement", "Settings_Open", "interstitial") > 0;
+    }
+};
+
+TEST_P(AdvertClosePressTest, APressMeantForTheAdvertNeverReachesTheButtonBeneathIt) {
+    const AdvertClosePress& c = GetParam();
+    LoadLevel(2);
+    ASSERT_EQ(Tap("restartButton")["ok"], true);
+    ASSERT_EQ(Tap("confirmButton")["ok"], true);
+    ASSERT_EQ(UntilActive("testAdCloseButton", true, 10)["met"], true);
+    const json close = Query("object", "testAdCloseButton");
+    const json settings = Query("object", "settingButton");
+    const double x = close["x"].get<double>();
+    const double y = close["y"].get<double>();
+    // The close button really covers the settings button.
+    ASSERT_NEAR(x, settings["x"].get<double>(), 60);
+    ASSERT_NEAR(y, settings["y"].get<double>(), 60);
+
+    if (c.byCloseButton) {
+        PressAt(x, y);
+    } else {
+        // The advert goes by itself, and the game's cover with it.
+        ASSERT_EQ(UntilActive("AdsCoverPanel", false, 10)["met"], true);
+    }
+    ASSERT_FALSE(Active("testAdCloseButton"));
+    if (c.after > 0) Advance(c.after);
+    PressAt(x, y);
+    EXPECT_FALSE(SettingsReacted());
+    EXPECT_EQ(Until("WAITDRAW", 10)["met"], true);
+
+    // Once the advert has gone, the same press is the settings button's.
+    Advance(1.0);
+    EXPECT_FALSE(SettingsReacted());
+    PressAt(settings["x"].get<double>(), settings["y"].get<double>());
+    Advance(0.1);
+    EXPECT_TRUE(SettingsReacted());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, AdvertClosePressTest,
+    ::testing::Values(AdvertClosePress{"DoubleClickOnTheCloseButton", true, 0.1},
+                      AdvertClosePress{"SlowDoubleClickOnTheCloseButton", true, 0.25},
+                      AdvertClosePress{"PressAsTheAdvertClosesByItself", false, 0.0},
+                      AdvertClosePress{"PressJustAfterTheAdvertClosedByItself", false, 0.2}),
+    [](const ::testing::TestParamInfo<AdvertClosePress>& info) { return info.param.name; });
+
 }  // namespace

@@ -2,6 +2,7 @@
 // gets exactly one answer, and the game is still there (and quits cleanly) at the end.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,6 +17,13 @@ using testing_support::TempDir;
 namespace {
 
 constexpr int kLines = 10000;
+
+// PLUMORA_FUZZ_SEED and PLUMORA_FUZZ_LINES run other lines, or more of them, by hand; the suite
+// runs the fixed ones.
+unsigned FromEnvironment(const char* name, unsigned fallback) {
+    const char* value = std::getenv(name);
+    return value && *value ? static_cast<unsigned>(std::strtoul(value, nullptr, 10)) : fallback;
+}
 
 // Well-formed commands of every kind the driver knows (but "quit" and "kill", which end it),
 // kept cheap: the mutations below may make their numbers larger.
@@ -221,7 +229,7 @@ private:
     std::vector<json> seeds_;
     std::string screenshot_;
     int screenshots_ = 0;
-    std::mt19937 random_{20261225};
+    std::mt19937 random_{FromEnvironment("PLUMORA_FUZZ_SEED", 20261225)};
 };
 
 TEST(DriverFuzzTest, EveryLineIsAnsweredOnceAndTheGameLivesOn) {
@@ -229,7 +237,8 @@ TEST(DriverFuzzTest, EveryLineIsAnsweredOnceAndTheGameLivesOn) {
     DriverProcess driver(dir.path().string());
     Fuzzer fuzzer(Seeds(dir.path().string()), dir.File("fuzz.png"));
     int refused = 0;
-    for (int i = 0; i < kLines; ++i) {
+    const int lines = static_cast<int>(FromEnvironment("PLUMORA_FUZZ_LINES", kLines));
+    for (int i = 0; i < lines; ++i) {
         const std::string line = fuzzer.Next();
         const json answer = driver.SendLine(line);
         ASSERT_TRUE(answer.is_object() && answer.contains("ok") && answer["ok"].is_boolean())
@@ -240,11 +249,18 @@ TEST(DriverFuzzTest, EveryLineIsAnsweredOnceAndTheGameLivesOn) {
                         !answer["error"].get<std::string>().empty())
                 << line.substr(0, 300);
         }
+        // However the loads asked for meet, one level at most stands in the scene.
+        if (i % 10 == 9) {
+            ASSERT_LE(driver.Send({{"cmd", "query"}, {"what", "state"}}).value("levels", 99), 1)
+                << "after line " << i << ": " << line.substr(0, 300);
+        }
     }
     // Most lines are broken, and a few still do what they say.
-    EXPECT_GT(refused, kLines / 2);
-    EXPECT_LT(refused, kLines);
-    EXPECT_EQ(driver.Send({{"cmd", "query"}, {"what", "state"}})["ok"], true);
+    EXPECT_GT(refused, lines / 2);
+    EXPECT_LT(refused, lines);
+    const json state = driver.Send({{"cmd", "query"}, {"what", "state"}});
+    EXPECT_EQ(state["ok"], true);
+    EXPECT_LE(state.value("levels", 99), 1);
 }
 
 }  // namespace

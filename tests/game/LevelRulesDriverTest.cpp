@@ -39,6 +39,12 @@ protected:
         driver.Send({{"cmd", "load_level"}, {"level", level}});
         driver.Send({{"cmd", "frames"}, {"n", 5}});
         EXPECT_EQ(Until("WAITDRAW")["met"], true);
+        // An advert that just closed takes presses while its card fades out.
+        EXPECT_EQ(driver.Send({{"cmd", "until"},
+                               {"object", "testAdCard"},
+                               {"active", false},
+                               {"timeout", 10}})["met"],
+                  true);
         Frame();  // the level's first frame spawns the cars
         json after = driver.Send({{"cmd", "stroke"}, {"points", points}, {"seconds", seconds}});
         return after.value("state", "");

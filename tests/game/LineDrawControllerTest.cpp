@@ -376,6 +376,24 @@ TEST_F(LineMeetsSceneryTest, AStrokeStartingInsideTheGroundIsDiscarded) {
     EXPECT_EQ(Points().size(), 3u);
 }
 
+// Hundreds of metres out a body made of the line's points could not be given a rotational
+// inertia: the physics stopped the game. No finger can be there; the driver could press there.
+TEST_F(LineMeetsSceneryTest, NoLineReachesFarOutOfTheView) {
+    GameObject* ground = Box("Ground", {0, -12}, {10, 2});
+    ground->SetLayer(engine::PhysicsLayers::kGround);
+    // From far below the screen up to the ground, where the line would end in the same frame.
+    Press({1, -674});
+    Move({-3, 0});
+    Release();
+    EXPECT_EQ(game_->state(), GameState::WAITDRAW);
+    EXPECT_EQ(LineObjects(), 0);
+    // A stroke that leaves the reach ends where it left it.
+    Stroke({{-2, 0}, {-1, 0}, {0, 0}, {LineDrawController::kMaxReach + 50, 0}});
+    EXPECT_EQ(game_->state(), GameState::PLAY);
+    ASSERT_EQ(Points().size(), 3u);
+    EXPECT_EQ(Points().back().x, 0.0f);
+}
+
 TEST_F(LineMeetsSceneryTest, TriggersBodiesThatMoveAndCarsDoNotStopAStroke) {
     struct Case {
         const char* what;

@@ -111,6 +111,11 @@ TEST_F(TestAdOverlayTest, ACardTakesEveryPressUntilItIsClosedAndClosesOnce) {
     EXPECT_EQ(gameClicks, 0) << "the game under the card got the press";
 
     Tap(CentreOf("testAdCloseButton"));
+    EXPECT_FALSE(Active("testAdCloseButton"));
+    // Fading out, the card still takes the presses meant for it.
+    Tap({540, 1500});
+    EXPECT_EQ(gameClicks, 0) << "a press just after the close reached the game";
+    Seconds(platform::TestAdOverlay::kDismissSeconds + 0.05);
     EXPECT_FALSE(Active("testAdCard"));
     Seconds(6.0);  // past the timed close
     EXPECT_EQ(CountHeard("hidden interstitial"), 1);
@@ -132,7 +137,7 @@ TEST_F(TestAdOverlayTest, ARewardedCardEarnsOnlyWhenWatchedToTheEnd) {
         EXPECT_EQ(TextOf("testAdCountdown"), "Reward in 5 seconds");
         Seconds(2.0);
         if (c.closeEarly) Tap(CentreOf("testAdCloseButton"));
-        Seconds(c.closeEarly ? 0.1 : 3.1);
+        Seconds(c.closeEarly ? platform::TestAdOverlay::kDismissSeconds + 0.05 : 3.1);
         EXPECT_EQ(CountHeard("reward_received rewarded") - before, c.rewards);
         EXPECT_EQ(Active("testAdCard"), c.newsShown);
         if (c.newsShown) {

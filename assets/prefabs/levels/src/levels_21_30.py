@@ -88,7 +88,7 @@ def level24():
         button("Button", [1.4, r], push=[("Laser", "LazerOn")]),
         piece("green_car_reverted", "GreenCar", [4.3, r]),
         spawn("Spawn", [-4.3, r]),
-        goal("Goal", [2.0, r]),
+        goal("Goal", [1.6, r]),
         kill_floor(),
     ], [("Spawn", "Goal")], custom_text="Switch it on in time!")
 
@@ -197,7 +197,79 @@ def level28():
         kill_floor(),
     ], [("Spawn", "Goal")], custom_text="Set it off from afar!")
 
+
+@L("level-29")
+def level29():
+    """A man stands at the foot of the ledge and a saw hangs over the way up: a straight ramp
+    hits his head, so the ramp must climb early and bend flat before the ledge, under the
+    saw."""
+    r, top = -4.0, -2.3
+    return level("Level 29", [
+        group("Ground", [
+            ground("road", -6.5, 9, r, "snow", left_cap=False),
+            ground("ledge", 2.5, 4, top, "snow", right_cap=False),
+        ]),
+        piece("stickman", "Stickman", [1.7, r]),
+        block("Arm", [0.0, r + 4.5], [0.3, 2.5], sprite="wall", collider=False),
+        piece("saw", "Saw", [0.0, r + 3.25]),
+        spawn("Spawn", [-4.3, r]),
+        goal("Goal", [3.3, top]),
+        kill_floor(),
+    ], [("Spawn", "Goal")], custom_text="Over his head, under the saw!")
+
+
+@L("bonus-3")
+def bonus3():
+    """Two gaps with an island between them, and the island is a trap door the car's button
+    lets drop: one long bridge over the whole width, resting on the far sides."""
+    r = -3.0
+    w = 1.6  # the island, a trap door
+    c = 0.1
+    return level("Bonus 3", [
+        group("Ground", [
+            ground("left", -6.5, 5, r, "grass", left_cap=False, notches=[(-2.9, 1.0, 0.3)]),
+            ground("right", 2.5, 4, r, "grass", right_cap=False),
+        ]),
+        block("Stem", [c, (r - 2.78 - 10.0) / 2], [1.0, 10.0 + r - 2.78]),
+        piece("push_bar", "TrapDoor", [c, r - 2.78], scale=[w / 1.6, 1.0],
+              fields={":TrapPushBar": {"liftType": "DOWN", "timeLift": 0.5}}),
+        {"name": "PitKill", "tag": "KILLZONE", "position": [c, r - 1.4], "components": [
+            {"type": "BoxCollider2D", "isTrigger": True, "size": [w, 0.6]}]},
+        button("Button", [-2.4, r], push=[("TrapDoor", "DoLift")]),
+        spawn("Spawn", [-4.3, r]),
+        goal("Goal", [3.2, r]),
+        kill_floor(),
+    ], [("Spawn", "Goal")], bonus=True)
+
+
+@L("level-30")
+def level30():
+    """Everything of the last levels in one line: two lasers guard the gap with a narrow window
+    between them, and the green car waits in the reach of a third laser whose button lies past
+    the gap, with a man just beyond it. One low arch threads the window and reaches on over
+    the button, short of the man, so the green car is gone before the car is across."""
+    r = -3.0
+    x = -0.9  # the window over the gap
+    return level("Level 30", [
+        group("Ground", [
+            ground("left", -6.5, 4, r, "desert", left_cap=False),
+            ground("right", 0.6, 6, r, "desert", right_cap=False, notches=[(1.0, 1.0, 0.3)]),
+        ]),
+        piece("laser", "LaserLow", [x, r + 0.13]),
+        piece("laser", "LaserHigh", [x, r + 4.05]),
+        piece("laser", "LaserGreen", [3.45, r + 1.5], fields={":LazerTrap": {"isTriggerable": True}}),
+        button("Button", [1.5, r], push=[("LaserGreen", "LazerOn")]),
+        piece("stickman", "Stickman", [2.3, r]),
+        piece("green_car_reverted", "GreenCar", [4.3, r]),
+        spawn("Spawn", [-4.3, r]),
+        goal("Goal", [1.2, r]),
+        kill_floor(),
+    ], [("Spawn", "Goal")], custom_text="Thread it and switch it!")
+
 SOLUTIONS.update({
+    "level-30": (raised(bump(-3.2, 1.5, -2.88, -2.88, 1.15, 20) + [[1.8, -2.88]], 0.08), 0.6),
+    "bonus-3": (raised([[-3.2, -2.88], [3.2, -2.88]], 0.1), 0.6),
+    "level-29": (rise(-3.3, -3.8, 2.2, -2.1) + [[3.0, -2.1]], 0.6),
     "level-28": (raised(bump(-3.2, 2.5, -3.38, -3.38, 1.15, 20) + [[2.9, -3.38]], 0.08), 0.6),
     "level-27": (rise(-3.2, -3.8, 0.8, -2.3) + [[2.4, -2.3]], 0.6),
     "level-26": (raised([[-3.2, -2.88], [2.6, -2.88]], 0.08), 0.5),
@@ -208,6 +280,20 @@ SOLUTIONS.update({
     "level-21": (raised(bump(-2.6, 2.8, -2.88, -2.88, 1.15, 20), 0.08), 0.6),
 })
 WRONG_LINES.update({
+    "level-30": [("level 24's bridge on to the button", raised([[-3.2, -2.88], [1.8, -2.88]], 0.08),
+                  0.5),
+                 ("an arch through the window that stops short of the button",
+                  raised(bump(-3.3, 0.9, -2.88, -2.88, 1.1, 20), 0.08), 0.6),
+                 ("a high arch into the upper beam", raised(bump(-3.2, 1.5, -2.88, -2.88, 1.4, 20)
+                                                            + [[1.8, -2.88]], 0.08), 0.6),
+                 ("a bridge on to the man", raised(bump(-3.2, 1.5, -2.88, -2.88, 1.15, 20)
+                                                    + [[2.4, -2.88]], 0.08), 0.6)],
+    "bonus-3": [("a bridge over the first gap to the island", raised([[-2.2, -2.88], [0.7, -2.88]],
+                                                                      0.1), 0.4),
+                 ("a bridge from the island over the second gap",
+                  raised([[-0.5, -2.88], [3.0, -2.88]], 0.1), 0.4)],
+    "level-29": [("a straight ramp onto the ledge", [[-3.3, -3.8], [3.0, -2.15]], 0.5),
+                 ("a ramp that climbs too early", rise(-3.3, -3.8, 0.6, -2.0) + [[3.0, -2.05]], 0.6)],
     "level-28": [("level 16's arch over the barrel", raised(bump(-3.2, 1.3, -3.38, -3.38, 1.15, 20),
                                                            0.08), 0.6),
                  ("a flat bridge on the barrel", [[-2.0, -2.3], [1.3, -2.3]], 0.4)],

@@ -179,9 +179,11 @@ def level9():
 
 @L("level-10")
 def level10():
-    """The green car comes the other way: a post planted in the slot stops it. The flag stands
-    just short of the slot and the road is slippery for a line, so a post anywhere else is
-    pushed back into the car before it gets there."""
+    """Caught between two green cars: one comes the other way, the other follows close behind.
+    A post planted in the slot stops the one ahead; the one behind never catches a car that
+    keeps going. The flag stands just short of the slot and the road is slippery for a line, so
+    a post anywhere else is pushed back into the car before it gets there, and a line that
+    slows the car lets the follower catch it."""
     r = -4.0
     return level("Level 10", [
         group("Ground", [
@@ -191,10 +193,11 @@ def level10():
         block("Slot", [2.8, r - 0.3], [0.4, 0.6], sprite="tile_snow_fill", order=5, collider=False,
               extra={"color": "#8d94c4"}),
         piece("green_car_reverted", "GreenCar", [4.3, r]),
-        spawn("Spawn", [-4.3, r]),
-        goal("Goal", [2.1, r]),
+        piece("green_car", "Chaser", [-4.28, r]),
+        spawn("Spawn", [-2.0, r]),
+        goal("Goal", [2.2, r]),
         kill_floor(),
-    ], [("Spawn", "Goal")], custom_text="Stop the green car!")
+    ], [("Spawn", "Goal")], custom_text="Stop the green car ahead!")
 
 @L("level-11")
 def level11():
@@ -441,14 +444,11 @@ SOLUTIONS.update({
     "level-4": ([[-1.15, 0.3], [1.95, 0.3]], 0.4),
     "level-5": ([[-3.65, -2.2], [-3.65, -3.85]], 0.4),
     "level-6": (raised(bump(-3.0, 3.4, -3.86, -3.86, 1.1), 0.15), 0.6),
-    "level-7": ([[-3.4, -1.8], [-2.98, -1.85], [-2.55, -1.98], [-2.17, -2.13], [-1.79, -2.28],
-                 [-1.41, -2.41], [-1.03, -2.51], [-0.65, -2.58], [-0.27, -2.6], [0.1, -2.58],
-                 [0.48, -2.51], [0.86, -2.4], [1.24, -2.25], [1.62, -2.07], [2.0, -1.88],
-                 [2.5, -1.84], [3.0, -1.8], [3.4, -1.8]], 0.8),
+    "level-7": (raised(bump(-3.4, 3.4, -1.82, -1.82, -0.6, 20), 0.1), 0.8),
     "level-8": ([[3.65, -1.15], [4.35, -1.15]], 0.3),
     "level-9": ([[-3.1, -2.8], [2.3, -0.75]], 0.6),
     "level-10": ([[2.8, -2.4], [2.8, -4.45]], 0.4),
-    "level-11": (raised([[-2.5, -3.92], [2.5, -3.92]], 0.08), 0.5),
+    "level-11": (raised([[-2.5, -3.92], [2.5, -3.92]], 0.16), 0.5),
     "level-12": ([[3.2, -2.32]] + bump(2.4, -2.6, -2.32, -2.32, 0.8), 0.7),
     "bonus-1": ([[-2.0, 0.15], [4.2, 0.15]], 0.6),
     "level-13": (raised([[-3.4, -2.88], [2.6, -2.88], [2.6, -1.88]], 0.08), 0.6),
@@ -480,12 +480,14 @@ WRONG_LINES.update({
                 ("a wall on the roof over the cannon", [[-4.25, -1.6], [-4.25, -3.85]], 0.3),
                 ("a wall down from the roof's end", [[-3.9, -2.2], [-3.9, -3.85]], 0.3)],
     "level-6": [("a plank on the barrel", [[-1.0, -3.4], [1.4, -3.4]], 0.3)],
-    "level-7": [("a flat bridge through the laser", [[-3.0, -1.8], [2.6, -1.8]], 0.5)],
+    "level-7": [("a flat bridge through the laser", [[-3.0, -1.8], [2.6, -1.8]], 0.5),
+                ("a bridge that dips too little", bump(-3.4, 3.4, -1.82, -1.82, -0.3, 12), 0.6)],
     "level-8": [("a bridge over the pit", [[-1.8, -1.8], [1.5, -1.8]], 0.4),
                 ("a line over the button as wide as the terrace", [[2.9, -1.15], [5.1, -1.15]], 0.4)],
     "level-9": [("a ramp that grazes his head", [[-3.1, -2.8], [1.9, -1.5]], 0.6)],
     "level-10": [("a bridge, nothing in the green car's way", [[-1.5, -3.8], [0.5, -3.8]], 0.3),
-                 ("a post on the road short of the slot", [[2.2, -2.4], [2.2, -3.85]], 0.3)],
+                 ("a post on the road short of the slot", [[2.2, -2.4], [2.2, -3.85]], 0.3),
+                 ("a wall against the green car behind", [[-3.2, -2.4], [-3.2, -3.85]], 0.3)],
     "level-11": [("the lower bridge alone, short of the button", [[-2.3, -3.85], [1.4, -3.85]],
                   0.4)],
     "level-12": [("a flat bridge over the saw", [[1.4, -2.3], [-1.4, -2.3]], 0.4)],
