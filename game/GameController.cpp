@@ -29,11 +29,13 @@
 #include "game/LevelController.h"
 #include "game/LineDrawController.h"
 #include "game/LineScript.h"
+#include "services/RateUsPanel.h"
 #include "shop/BackgroundData.h"
 #include "shop/ButtonChangeState.h"
 #include "shop/ButtonFX.h"
 #include "shop/ShopController.h"
 #include "tools/Debug.h"
+#include "tools/TestPanelController.h"
 
 using engine::GameObject;
 using engine::PlayerPrefs;
@@ -698,22 +700,65 @@ void GameController::Update() {
     }
 }
 
+namespace {
+
+// The player's own way out of a panel: its close or "no thanks" button, pressed as a tap would,
+// once it is on screen and may be pressed. Whether it was pressed.
+bool PressWayOut(engine::Button* button) {
+    if (!button || !button->gameObject().activeInHierarchy() || !button->IsInteractable()) {
+        return false;
+    }
+    button->onClick.Invoke();
+    return true;
+}
+
+bool IsOpen(const GameObject* go) {
+    return go && go->activeInHierarchy();
+}
+
+}  // namespace
+
 bool GameController::CloseTopmostPanel() {
     // An advert closes by its own button only.
     if (isPlayAds()) return false;
-    auto open = [](const GameObject* go) { return go && go->activeInHierarchy(); };
-    // Topmost first: the first launch's language question, the settings, the restart question.
+    // What lies over the whole game takes the key itself: the loading screen, the consent
+    // form, the store's review dialog, an advert's card.
+    for (const char* cover : {"loadingCanvas", "consentForm", "storeReviewDialog", "testAdCard"}) {
+        if (GameObject::Find(cover)) return false;
+    }
+    // Topmost first, as they are drawn. Each goes the way its own button goes; a panel whose
+    // way out is not there yet (a win panel before its "No thanks" shows, a panel still
+    // growing or already closing) keeps the key, so nothing beneath it reacts and no reward
+    // flow is cut short.
     if (auto* language = GameObject::FindObjectOfType<Kestrin::LanguageManager>()) {
         language->ClosePopUp();
         return true;
     }
-    if (settingController && open(settingController->canvasSetting)) {
+    if (settingController && IsOpen(settingController->canvasSetting)) {
         settingController->CloseSettingPanel();
         return true;
     }
-    if (confirmPopupController && open(confirmPopupController->confirmPanelGO)) {
+    if (rateUsController && IsOpen(rateUsController->RatePanel)) {
+        return !rateUsController->isClosing() && PressWayOut(rateUsController->closeRateButton);
+    }
+    if (EndgameController* endgame = endgameController) {
+        if (IsOpen(endgame->panelAskLevelBonus)) {
+            return PressWayOut(endgame->DeclineBonusLevelButton);
+        }
+        if (IsOpen(endgame->panelRewardClaim)) return PressWayOut(endgame->noClaimRewardButton);
+        if (IsOpen(endgame->panelWinGame)) return PressWayOut(endgame->declineButton);
+    }
+    if (IsOpen(testPanel)) {
+        auto* tools = GameObject::FindObjectOfType<TestPanelController>();
+        return tools && PressWayOut(tools->closePanelButton);
+    }
+    if (confirmPopupController && IsOpen(confirmPopupController->confirmPanelGO)) {
         confirmPopupController->ClosePopup();
         return true;
+    }
+    // The shop's own back button asks whether to leave it.
+    if (shopController && IsOpen(shopController->shopPanel)) {
+        return PressWayOut(shopController->closeShopPanelButton);
     }
     return false;
 }

@@ -57,6 +57,7 @@ bool RateUsPanel::isShowing() const {
 }
 
 void RateUsPanel::ShowRatePanel() {
+    closing_ = false;
     if (rateButton) rateButton->ChangeState(false);
     Show(RatePanel, true);
     Show(RateCoverPanel, true);
@@ -71,6 +72,7 @@ void RateUsPanel::ShowRatePanel() {
 }
 
 void RateUsPanel::CloseAtOnce() {
+    closing_ = false;
     if (RatePanel) engine::KillTweensOf(RatePanel->transform());
     Show(RatePanel, false);
     Show(RateCoverPanel, false);
@@ -96,6 +98,7 @@ void RateUsPanel::OnClickRateButton() {
 
 void RateUsPanel::HideRatePanel() {
     if (!RatePanel) return;
+    closing_ = true;
     engine::Ref<RateUsPanel> self(this);
     engine::KillTweensOf(RatePanel->transform());
     engine::TweenScale(RatePanel->transform(), 0.0f, kPanelSeconds)
@@ -103,6 +106,7 @@ void RateUsPanel::HideRatePanel() {
         .OnComplete([self] {
             RateUsPanel* panel = self.get();
             if (!panel) return;
+            panel->closing_ = false;
             Show(panel->RatePanel, false);
             Show(panel->RateCoverPanel, false);
             if (EndgameController* endgame = panel->endgameController) {

@@ -38,6 +38,8 @@ public:
 
     // The panel is open or on its way in or out.
     bool isShowing() const;
+    // The panel is on its way out (and on to the win panel).
+    bool isClosing() const { return closing_; }
 
     // --- Fields (set by the scene builder) ---
     engine::GameObject* RateCoverPanel = nullptr;
@@ -54,6 +56,9 @@ public:
 
 protected:
     void Start() override;
+
+private:
+    bool closing_ = false;
 };
 
 }  // namespace Rampline

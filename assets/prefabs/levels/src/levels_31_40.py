@@ -235,6 +235,8 @@ def level38():
         piece("push_bar", "Lift", [x, r - 2.78 * 1.3], scale=[w / 1.6, 1.3],
               fields={":TrapPushBar": {"liftType": "DOWN", "timeLift": 0.8}}),
         piece("stickman", "Stickman", [x, r], fields={":Stickman": {"isRandomAction": False}}),
+        # His friend waits by the flag: a bridge laid on too far lands on him.
+        piece("stickman", "Friend", [3.5, r], fields={":Stickman": {"isRandomAction": False}}),
         button("Button", [-2.8, r], push=[("Lift", "DoLift")]),
         spawn("Spawn", [-4.3, r]),
         goal("Goal", [3.2, r]),
@@ -333,7 +335,7 @@ SOLUTIONS.update({
     "level-35": (raised([[-3.5, -2.88], [0.9, -2.88]], 0.08), 0.5),
     "level-36": (raised([[-0.4, -4.15], [2.8, -4.15]], 0.08), 0.4),
     "level-37": (raised([[-3.2, -2.88], [2.4, -2.88]], 0.08), 0.5),
-    "level-38": ([[0.25, 1.5], [3.05, 1.5]], 0.4),
+    "level-38": ([[0.25, 1.5], [2.95, 1.5]], 0.4),
     "level-39": (raised([[-2.15, -4.65], [0.15, -4.65]], 0.1), 0.4),
     "level-40": (raised([[-2.15, -1.9], [0.15, -1.9]], 0.1), 0.4),
     "bonus-4": ([[-1.5, -0.5], [2.6, -0.5]], 0.4),
