@@ -39,11 +39,10 @@ bool WheelTouches(const engine::WheelJoint2D* joint, const CarController& car) {
     engine::Vec2 scale = wheel.transform().lossyScale();
     float radius = circle->radius() * std::max(std::fabs(scale.x), std::fabs(scale.y));
     engine::Vec2 centre = wheel.transform().TransformPoint(circle->offset());
-    for (engine::Collider2D* other :
-         engine::Physics2D::OverlapCircleAll(centre, radius + kTouchMargin)) {
-        if (!other->isTrigger() && !PartOfCar(*other, car)) return true;
-    }
-    return false;
+    auto solid = [&car](const engine::Collider2D& other) {
+        return !other.isTrigger() && !PartOfCar(other, car);
+    };
+    return engine::Physics2D::OverlapCircleFirst(centre, radius + kTouchMargin, solid) != nullptr;
 }
 
 }  // namespace

@@ -82,6 +82,28 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 center, float radius,
     return out;
 }
 
+Collider2D* Physics2D::OverlapCircleFirst(Vec2 center, float radius,
+                                          const std::function<bool(const Collider2D&)>& accept,
+                                          uint32_t layerMask) {
+    PhysicsWorld2D* world = ReadyWorld();
+    if (!world || !ValidCircle("OverlapCircle", center, radius)) return nullptr;
+    BoxQuery query;
+    b2AABB box;
+    box.lowerBound = ToB2(center - Vec2{radius, radius});
+    box.upperBound = ToB2(center + Vec2{radius, radius});
+    world->world().QueryAABB(&query, box);
+    // Fixture by fixture: a collider touches the circle where one of its fixtures found here does.
+    std::vector<b2Fixture*> one(1);
+    for (size_t i = 0; i < query.found.size(); ++i) {
+        Collider2D* c = query.found[i];
+        if (!c->isActiveAndEnabled() || !LayerMask::Contains(layerMask, c->gameObject().layer()))
+            continue;
+        one[0] = query.fixtures[i];
+        if (c->TouchesCircle(center, radius, nullptr, &one) && accept(*c)) return c;
+    }
+    return nullptr;
+}
+
 Collider2D* Physics2D::OverlapCircle(Vec2 center, float radius, uint32_t layerMask) {
     std::vector<Collider2D*> all = OverlapCircleAll(center, radius, layerMask);
     return all.empty() ? nullptr : all.front();

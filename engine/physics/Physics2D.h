@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -29,6 +30,11 @@ public:
     // The first of them, or null.
     static Collider2D* OverlapCircle(Vec2 center, float radius,
                                      uint32_t layerMask = LayerMask::kDefaultRaycastLayers);
+    // A collider touching the circle that `accept` takes, or null: the first met, in no set
+    // order. Cheaper than OverlapCircleAll when only whether there is one matters.
+    static Collider2D* OverlapCircleFirst(Vec2 center, float radius,
+                                          const std::function<bool(const Collider2D&)>& accept,
+                                          uint32_t layerMask = LayerMask::kDefaultRaycastLayers);
     static std::vector<Collider2D*> OverlapPointAll(
         Vec2 point, uint32_t layerMask = LayerMask::kDefaultRaycastLayers);
     static Collider2D* OverlapPoint(Vec2 point,

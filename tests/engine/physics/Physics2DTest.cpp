@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/LayerMask.h"
@@ -56,6 +57,8 @@ TEST_P(Physics2DOverlapTest, OverlapCircleAndStandingCircleCastAgree) {
         EXPECT_EQ(hit.distance, 0.0f);
         EXPECT_EQ(hit.fraction, 0.0f);
     }
+    auto any = [](const Collider2D&) { return true; };
+    EXPECT_EQ(NameOf(Physics2D::OverlapCircleFirst(c.center, c.radius, any, c.mask)), c.expected);
 }
 
 const uint32_t kNoDraw = LayerMask::FromLayer(PhysicsLayers::kNoDraw);
@@ -137,6 +140,30 @@ TEST_F(Physics2DTest, QueriesSeeWhatCodeChangedThisFrame) {
     EXPECT_EQ(NameOf(Physics2D::OverlapPoint({4.9f, 0})), "box");
     GameObject::Destroy(box);
     EXPECT_EQ(Physics2D::OverlapPoint({3, 0}), nullptr);
+}
+
+// Only what the filter takes counts; of a long thick edge, the piece near the circle is found.
+TEST_F(Physics2DTest, OverlapCircleFirstFindsATouchingColliderTheFilterTakes) {
+    GameObject* sensor = Ground("sensor", {0, 0}, {2, 2});
+    sensor->GetComponent<Collider2D>()->SetIsTrigger(true);
+    Ground("solid", {0, 0}, {1, 1});
+    GameObject* line = GameObject::Create("line");
+    auto* edge = line->AddComponent<engine::EdgeCollider2D>();
+    std::vector<Vec2> points;
+    for (int i = 0; i <= 200; ++i)
+        points.push_back({10.0f + 0.1f * i, 0.0f});
+    edge->SetPoints(points);
+    edge->SetEdgeRadius(0.1f);
+
+    auto solid = [](const Collider2D& c) { return !c.isTrigger(); };
+    auto none = [](const Collider2D&) { return false; };
+    EXPECT_EQ(NameOf(Physics2D::OverlapCircleFirst({0, 0}, 0.1f, solid)), "solid");
+    EXPECT_EQ(NameOf(Physics2D::OverlapCircleFirst({0.8f, 0}, 0.1f, solid)), "");
+    EXPECT_EQ(Physics2D::OverlapCircleFirst({0, 0}, 0.1f, none), nullptr);
+    EXPECT_EQ(NameOf(Physics2D::OverlapCircleFirst({25.0f, 0.15f}, 0.1f, solid)), "line");
+    EXPECT_EQ(NameOf(Physics2D::OverlapCircleFirst({25.0f, 0.25f}, 0.1f, solid)), "");
+    EXPECT_EQ(NameOf(Physics2D::OverlapCircleFirst({30.15f, 0}, 0.1f, solid)), "line");
+    EXPECT_EQ(NameOf(Physics2D::OverlapCircleFirst({30.25f, 0}, 0.1f, solid)), "");
 }
 
 TEST_F(Physics2DTest, ThickEdgeIsFoundWithinItsRadius) {
