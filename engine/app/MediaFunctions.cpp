@@ -18,44 +18,45 @@
 
 namespace {
 
+// Never destroyed: a function may still be called while the program's statics go at exit.
 engine::LazyLibrary& Sdl2Library() {
-    static engine::LazyLibrary library("libSDL2-2.0.so.0");
-    return library;
+    static engine::LazyLibrary* const library = new engine::LazyLibrary("libSDL2-2.0.so.0");
+    return *library;
 }
 
 engine::LazyLibrary& Sdl2TtfLibrary() {
-    static engine::LazyLibrary library("libSDL2_ttf-2.0.so.0");
-    return library;
+    static engine::LazyLibrary* const library = new engine::LazyLibrary("libSDL2_ttf-2.0.so.0");
+    return *library;
 }
 
 engine::LazyLibrary& Sdl2MixerLibrary() {
-    static engine::LazyLibrary library("libSDL2_mixer-2.0.so.0");
-    return library;
+    static engine::LazyLibrary* const library = new engine::LazyLibrary("libSDL2_mixer-2.0.so.0");
+    return *library;
 }
 
 engine::LazyLibrary& Sdl2ImageLibrary() {
-    static engine::LazyLibrary library("libSDL2_image-2.0.so.0");
-    return library;
+    static engine::LazyLibrary* const library = new engine::LazyLibrary("libSDL2_image-2.0.so.0");
+    return *library;
 }
 
 engine::LazyLibrary& RsvgLibrary() {
-    static engine::LazyLibrary library("librsvg-2.so.2");
-    return library;
+    static engine::LazyLibrary* const library = new engine::LazyLibrary("librsvg-2.so.2");
+    return *library;
 }
 
 engine::LazyLibrary& CairoLibrary() {
-    static engine::LazyLibrary library("libcairo.so.2");
-    return library;
+    static engine::LazyLibrary* const library = new engine::LazyLibrary("libcairo.so.2");
+    return *library;
 }
 
 engine::LazyLibrary& GObjectLibrary() {
-    static engine::LazyLibrary library("libgobject-2.0.so.0");
-    return library;
+    static engine::LazyLibrary* const library = new engine::LazyLibrary("libgobject-2.0.so.0");
+    return *library;
 }
 
 engine::LazyLibrary& GLibLibrary() {
-    static engine::LazyLibrary library("libglib-2.0.so.0");
-    return library;
+    static engine::LazyLibrary* const library = new engine::LazyLibrary("libglib-2.0.so.0");
+    return *library;
 }
 
 }  // namespace
