@@ -358,7 +358,7 @@ TEST_F(WindowPlayTest, F11FillsTheScreenAndGivesTheWindowBack) {
     })) << geometry();
     Xdo("key F11");
     EXPECT_TRUE(Within(5, [&] { return geometry() == windowed; })) << geometry();
-    EXPECT_TRUE(Alive(game_));
+    EXPECT_TRUE(ProcessAlive(game_));
 }
 
 }  // namespace
