@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -16,6 +17,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TimeSource.h"
+#include "platform/StandInFile.h"
 
 extern char** environ;
 
@@ -158,37 +160,57 @@ bool LocalNotificationService::NotifyDesktop(const LocalNotification& notificati
 }
 
 void LocalNotificationService::Load() {
-    std::ifstream in(Path());
-    if (!in) return;
-    std::stringstream text;
-    text << in.rdbuf();
-    const json doc = json::parse(text.str(), nullptr, false);
-    auto bad = [this](const std::string& field) {
-        engine::Log::Error(Path() + ": " + field +
-                           ": not as written by the game; the reminders start afresh");
-        channels_.clear();
-        pending_.clear();
-        lastId_ = 0;
-    };
-    if (doc.is_discarded() || !doc.is_object()) return bad("the file");
-    const json channels = doc.value("channels", json::array());
-    const json pending = doc.value("pending", json::array());
-    if (!channels.is_array()) return bad("channels");
-    if (!pending.is_array()) return bad("pending");
-    for (const json& c : channels) {
-        if (!c.is_object() || !c.value("id", json()).is_string()) return bad("channels");
-        channels_.push_back({c["id"].get<std::string>(), c.value("name", ""),
-                             c.value("importance", 3), c.value("description", "")});
+    // Damage costs what it touches: a bad entry is left out, a bad detail of an entry falls
+    // back to its default, and every other reminder is kept.
+    const StandInFile file(Path());
+    json doc;
+    if (!file.Read(doc, "the reminders start afresh")) return;
+    const json* channels = nullptr;
+    if (file.List(doc, "", "channels", channels, "no channel is known")) {
+        for (size_t i = 0; i < channels->size(); ++i) {
+            const json& c = (*channels)[i];
+            const std::string where = StandInFile::Item("channels", i);
+            if (!c.is_object()) {
+                file.Bad(where, "must be an object", "this channel is left out");
+                continue;
+            }
+            NotificationChannel channel;
+            if (!file.Text(c, where, "id", channel.id, "this channel is left out")) {
+                if (!c.contains("id"))
+                    file.Bad(where + ".id", "is missing", "this channel is left out");
+                continue;
+            }
+            file.Text(c, where, "name", channel.name, "no name");
+            int64_t importance = channel.importance;
+            file.WholeNumber(c, where, "importance", 0, 5, importance, "default importance (3)");
+            channel.importance = static_cast<int>(importance);
+            file.Text(c, where, "description", channel.description, "no description");
+            channels_.push_back(std::move(channel));
+        }
     }
-    for (const json& p : pending) {
-        if (!p.is_object() || !p.value("id", json()).is_number_integer() ||
-            !p.value("fireAt", json()).is_number_integer()) {
-            return bad("pending");
+    const json* pending = nullptr;
+    if (!file.List(doc, "", "pending", pending, "no reminder is pending")) return;
+    for (size_t i = 0; i < pending->size(); ++i) {
+        const json& p = (*pending)[i];
+        const std::string where = StandInFile::Item("pending", i);
+        if (!p.is_object()) {
+            file.Bad(where, "must be an object", "this reminder is left out");
+            continue;
+        }
+        int64_t id = 0;
+        int64_t fireAt = 0;
+        if (!file.WholeNumber(p, where, "id", 1, INT32_MAX, id, "this reminder is left out",
+                              true) ||
+            !file.WholeNumber(p, where, "fireAt", INT64_MIN, INT64_MAX, fireAt,
+                              "this reminder is left out", true)) {
+            continue;
         }
         ScheduledNotification n;
-        n.id = p["id"].get<int>();
-        n.channelId = p.value("channel", "");
-        n.notification = {p.value("title", ""), p.value("text", ""), p["fireAt"].get<int64_t>()};
+        n.id = static_cast<int>(id);
+        n.notification.fireUnixMillis = fireAt;
+        file.Text(p, where, "channel", n.channelId, "no channel");
+        file.Text(p, where, "title", n.notification.title, "no title");
+        file.Text(p, where, "text", n.notification.text, "no text");
         lastId_ = std::max(lastId_, n.id);
         pending_.push_back(std::move(n));
     }

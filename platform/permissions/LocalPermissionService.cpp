@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "platform/LocalServices.h"
+#include "platform/StandInFile.h"
 
 namespace platform {
 
@@ -59,18 +60,20 @@ void LocalPermissionService::SetGranted(const std::string& permission, bool gran
 void LocalPermissionService::PersistIn(const std::string& path) {
     std::lock_guard lock(mutex_);
     file_ = path;
-    std::ifstream in(path);
-    if (!in) return;
-    std::stringstream text;
-    text << in.rdbuf();
-    const auto doc = nlohmann::json::parse(text.str(), nullptr, false);
-    const auto granted = doc.is_object() ? doc.find("granted") : doc.end();
-    if (doc.is_discarded() || !doc.is_object() || granted == doc.end() || !granted->is_array()) {
-        engine::Log::Error(path + ": granted: must be a list of permission names; none is held");
-        return;
+    const StandInFile file(path);
+    nlohmann::json doc;
+    if (!file.Read(doc, "no permission is held")) return;
+    const nlohmann::json* granted = nullptr;
+    if (!file.List(doc, "", "granted", granted, "no permission is held", true)) return;
+    // A bad entry costs itself alone: the other permissions stay granted.
+    for (size_t i = 0; i < granted->size(); ++i) {
+        const nlohmann::json& name = (*granted)[i];
+        if (name.is_string() && !name.get<std::string>().empty()) {
+            granted_.insert(name.get<std::string>());
+        } else {
+            file.Bad(StandInFile::Item("granted", i), "must be a permission's name", "left out");
+        }
     }
-    for (const auto& name : *granted)
-        if (name.is_string()) granted_.insert(name.get<std::string>());
 }
 
 void LocalPermissionService::SaveLocked() const {

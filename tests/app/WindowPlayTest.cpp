@@ -22,9 +22,15 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace {
+
+using testing_support::ProcessAlive;
+using testing_support::StartProcess;
+using testing_support::StopProcess;
+using testing_support::Within;
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -49,52 +55,6 @@ bool Have(const char* tool) {
     return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// Starts a program with `env` added to the environment; its output goes to `log`.
-pid_t Start(const std::vector<std::string>& args, const std::vector<std::string>& env,
-            const std::string& log) {
-    pid_t pid = fork();
-    if (pid != 0) return pid;
-    setpgid(0, 0);
-    for (const std::string& e : env)
-        putenv(const_cast<char*>(e.c_str()));
-    if (FILE* f = std::fopen(log.c_str(), "w")) {
-        dup2(fileno(f), 1);
-        dup2(fileno(f), 2);
-    }
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-}
-
-// Ends a process started above: asked first, then made to.
-void Stop(pid_t pid) {
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    for (int i = 0; i < 50; ++i) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-}
-
-bool Alive(pid_t pid) {
-    return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0;
-}
-
-// Waits up to `seconds` for `done`.
-bool Within(double seconds, const std::function<bool()>& done) {
-    const auto end = Clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
-    while (Clock::now() < end) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return done();
-}
-
 struct Rgb {
     int r = 0, g = 0, b = 0;
     int sum() const { return r + g + b; }
@@ -107,14 +67,19 @@ protected:
             if (!Have(tool)) GTEST_SKIP() << tool << " is not installed (./scripts/deps)";
         }
         if (!StartServer()) GTEST_SKIP() << "no X server could be started here";
-        game_ = Start({PLUMORA_BINARY, "--data-dir", dir_.File("data"), "--window-size", "540x960"},
-                      {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"}, dir_.File("game.out"));
+        // The restart's advert stays up until its close button is pressed, however slowly the
+        // game runs (under a sanitizer, on a loaded machine).
+        game_ =
+            StartProcess({PLUMORA_BINARY, "--data-dir", dir_.File("data"), "--window-size",
+                          "540x960", "--ads", R"({"interstitial":{"watch_seconds":600}})"},
+                         {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"}, dir_.File("game.out"));
         std::string found;
         ASSERT_TRUE(Within(30, [&] {
             found = Output(X() + "xdotool search --onlyvisible --name '^Plumora$' 2>/dev/null");
-            return !found.empty() || !Alive(game_);
+            return !found.empty() || !ProcessAlive(game_);
         }));
-        ASSERT_TRUE(Alive(game_)) << "the game ended: " << Output("cat " + dir_.File("game.out"));
+        ASSERT_TRUE(ProcessAlive(game_))
+            << "the game ended: " << Output("cat " + dir_.File("game.out"));
         window_ = found.substr(0, found.find('\n'));
         std::istringstream geometry(Output(X() + "xdotool getwindowgeometry --shell " + window_));
         for (std::string line; std::getline(geometry, line);) {
@@ -131,8 +96,8 @@ protected:
     void TearDown() override {
         if (getenv("PLUMORA_KEEP_SHOTS") && !shot_.empty())
             fs::copy_file(shot_, "/tmp/window-play-last.png", fs::copy_options::overwrite_existing);
-        Stop(game_);
-        Stop(server_);
+        StopProcess(game_);
+        StopProcess(server_);
         if (!displayNumber_.empty()) {
             fs::remove("/tmp/.X" + displayNumber_ + "-lock");
             fs::remove("/tmp/.X11-unix/X" + displayNumber_);
@@ -148,18 +113,18 @@ protected:
                 fs::exists("/tmp/.X11-unix/X" + number)) {
                 continue;
             }
-            pid_t pid =
-                Start({"Xvfb", ":" + number, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-                      {}, dir_.File("xvfb.out"));
-            bool up =
-                Within(10, [&] { return fs::exists("/tmp/.X11-unix/X" + number) || !Alive(pid); });
-            if (up && Alive(pid)) {
+            pid_t pid = StartProcess(
+                {"Xvfb", ":" + number, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {},
+                dir_.File("xvfb.out"));
+            bool up = Within(
+                10, [&] { return fs::exists("/tmp/.X11-unix/X" + number) || !ProcessAlive(pid); });
+            if (up && ProcessAlive(pid)) {
                 server_ = pid;
                 display_ = ":" + number;
                 displayNumber_ = number;
                 return true;
             }
-            Stop(pid);
+            StopProcess(pid);
         }
         return false;
     }
@@ -181,7 +146,7 @@ protected:
     }
     void Click(double cx, double cy) const {
         MoveTo(cx, cy);
-        Pause(0.1);
+        Pace(0.1);
         Xdo("click 1");
     }
     // Presses at the first point, drags through the others, lets go at the last.
@@ -189,7 +154,7 @@ protected:
         auto at = [](const nlohmann::json& p) { return Canvas(p[0], p[1]); };
         auto [x0, y0] = at(points[0]);
         MoveTo(x0, y0);
-        Pause(0.1);
+        Pace(0.1);
         Xdo("mousedown 1");
         for (size_t i = 1; i < points.size(); ++i) {
             auto [xa, ya] = at(points[i - 1]);
@@ -197,13 +162,15 @@ protected:
             for (int step = 1; step <= 20; ++step) {
                 double t = step / 20.0;
                 MoveTo(xa + (xb - xa) * t, ya + (yb - ya) * t);
-                Pause(0.02);
+                Pace(0.02);
             }
         }
-        Pause(0.1);
+        Pace(0.1);
         Xdo("mouseup 1");
     }
-    static void Pause(double seconds) {
+    // Spacing between the OS events of one gesture, as a hand gives them; never a wait for
+    // the game (those poll for what they wait for, with a deadline).
+    static void Pace(double seconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(seconds * 1000)));
     }
 
@@ -237,6 +204,41 @@ protected:
     bool LoggedMore(const std::string& text, int before, double seconds) const {
         return Within(seconds, [&] { return Logged(text) > before; });
     }
+    // Button presses the game reported to the local analytics service (its file is written as
+    // each event arrives).
+    int Pressed(const std::string& button) const {
+        std::ifstream in(dir_.File("data") + "/analytics_events.jsonl");
+        int n = 0;
+        for (std::string line; std::getline(in, line);)
+            n += line.find("\"value\":\"" + button + "\"") != std::string::npos;
+        return n;
+    }
+    bool PressedWithin(const std::string& button, double seconds) const {
+        return Within(seconds, [&] { return Pressed(button) > 0; });
+    }
+    // Screenshots until one shows `done`.
+    bool ShowsWithin(double seconds, const std::function<bool()>& done) {
+        return Within(seconds, [&] {
+            Shoot();
+            return done();
+        });
+    }
+    // Screenshots until two in a row agree at these canvas points: whatever was growing or
+    // fading there has come to rest (a panel's buttons work once it has grown).
+    bool SettledWithin(double seconds, const std::vector<std::pair<double, double>>& points) {
+        std::vector<int> last;
+        return Within(seconds, [&] {
+            Shoot();
+            std::vector<int> now;
+            for (auto [x, y] : points) {
+                Rgb c = At(x, y);
+                now.insert(now.end(), {c.r, c.g, c.b});
+            }
+            const bool same = now == last;
+            last = now;
+            return same;
+        });
+    }
 
     testing_support::TempDir dir_;
     pid_t server_ = -1, game_ = -1;
@@ -263,27 +265,27 @@ bool Blue(const Rgb& c) {
 }
 
 TEST_F(WindowPlayTest, APlayerAnswersWinsRestartsThroughAnAdvertAndUsesTheSettings) {
+    // Every wait below polls the window or the game's files for what it waits for, with a
+    // deadline far beyond what it takes (a sanitizer build on a loaded machine is slow).
+    constexpr double kDeadline = 90;
     const std::string placed = "Change game state: WAITDRAW";
-    ASSERT_TRUE(LoggedMore(placed, 0, 30)) << "level 1 was not set up";
+    ASSERT_TRUE(LoggedMore(placed, 0, kDeadline)) << "level 1 was not set up";
 
     // Behind the loading screen, the first launch asks for the language over level 1; OK
     // takes the language shown.
-    ASSERT_TRUE(Within(30,
-                       [&] {
-                           Shoot();
-                           return Blue(At(kOkX, kOkY));
-                       }))
+    ASSERT_TRUE(ShowsWithin(kDeadline, [&] { return Blue(At(kOkX, kOkY)); }))
         << "no OK button where the language question has it: the window at " << left_ << "," << top_
         << " scale " << scale_ << ", colour " << At(kOkX, kOkY).r << " " << At(kOkX, kOkY).g << " "
         << At(kOkX, kOkY).b << " in " << shot_;
-    Pause(0.5);
-    Shoot();
+    ASSERT_TRUE(SettledWithin(kDeadline, {{kOkX, kOkY}, {kSkyX, kSkyY}}))
+        << "the language question did not come to rest";
     const Rgb dimmedSky = At(kSkyX, kSkyY);
     Click(kOkX, kOkY);
-    Pause(1.0);
-    Shoot();
+    EXPECT_TRUE(ShowsWithin(kDeadline, [&] {
+        return At(kSkyX, kSkyY).sum() > dimmedSky.sum() + 60;
+    })) << "the question's dim cover stayed";
+    ASSERT_TRUE(SettledWithin(kDeadline, {{kSkyX, kSkyY}}));
     const Rgb sky = At(kSkyX, kSkyY);
-    EXPECT_GT(sky.sum(), dimmedSky.sum() + 60) << "the question's dim cover stayed";
     EXPECT_TRUE(Blue(sky));
 
     // Level 1, won by dragging its recorded solution.
@@ -292,41 +294,71 @@ TEST_F(WindowPlayTest, APlayerAnswersWinsRestartsThroughAnAdvertAndUsesTheSettin
     ASSERT_TRUE(solution.is_object());
     int loads = Logged(placed);
     Drag(solution["points"]);
-    ASSERT_TRUE(LoggedMore("Change game state: WIN", 0, 20)) << "level 1 was not won";
-    // The win panel counts its coins up; a tap goes on to level 2.
-    ASSERT_TRUE(Within(20, [&] {
-        Pause(1.5);
+    ASSERT_TRUE(LoggedMore("Change game state: WIN", 0, kDeadline)) << "level 1 was not won";
+    // The win panel counts its coins up; a tap once it is ready goes on to level 2.
+    ASSERT_TRUE(Within(kDeadline, [&] {
         Click(kAnywhereX, kAnywhereY);
-        return LoggedMore(placed, loads, 1.0);
+        return LoggedMore(placed, loads, 2.0);
     })) << "level 2 was not set up";
-    Pause(1.5);
+    // The win panel has gone: the sky is clear again, and still.
+    ASSERT_TRUE(ShowsWithin(kDeadline, [&] { return At(kSkyX, kSkyY).sum() > sky.sum() - 40; }))
+        << "the win panel stayed";
+    ASSERT_TRUE(SettledWithin(kDeadline, {{kSkyX, kSkyY}, {kYesX, kYesY}}));
 
     // A restart through its confirmation and an interstitial, closed by its close button,
     // which sits over the settings button: the settings must stay shut.
     loads = Logged(placed);
     Click(kRestartX, kRestartY);
-    Pause(1.0);
+    ASSERT_TRUE(PressedWithin("button_restart", kDeadline)) << "the restart button took no press";
+    const Rgb behindYes = At(kYesX, kYesY);
+    ASSERT_TRUE(ShowsWithin(kDeadline, [&] {
+        const Rgb yes = At(kYesX, kYesY);
+        return std::abs(yes.sum() - behindYes.sum()) > 60;
+    })) << "the restart question did not come up";
+    ASSERT_TRUE(SettledWithin(kDeadline, {{kYesX, kYesY}})) << "the restart question kept moving";
     Click(kYesX, kYesY);
-    Pause(1.5);
-    Shoot();
-    const Rgb backdrop = At(kAdBackdropX, kAdBackdropY);
-    ASSERT_LT(backdrop.sum(), 200) << "no advert came up for the restart";
+    ASSERT_TRUE(ShowsWithin(kDeadline, [&] { return At(kAdBackdropX, kAdBackdropY).sum() < 200; }))
+        << "no advert came up for the restart";
+    ASSERT_TRUE(SettledWithin(kDeadline, {{kAdCloseX, kAdCloseY}}));
+    EXPECT_EQ(Logged(placed), loads) << "the level was set up again before the advert closed";
     Click(kAdCloseX, kAdCloseY);
-    ASSERT_TRUE(LoggedMore(placed, loads, 10)) << "the level was not set up again";
-    Pause(1.5);
-    Shoot();
-    EXPECT_GT(At(kSkyX, kSkyY).sum(), sky.sum() - 40) << "something opened under the advert";
+    // The advert stays up ten minutes by itself: only its close button can have closed it.
+    ASSERT_TRUE(LoggedMore(placed, loads, kDeadline)) << "the level was not set up again";
+    ASSERT_TRUE(ShowsWithin(kDeadline, [&] { return At(kSkyX, kSkyY).sum() > sky.sum() - 40; }))
+        << "something opened under the advert, or the advert stayed";
+    EXPECT_EQ(Pressed("button_setting"), 0)
+        << "the press that closed the advert opened the settings";
 
     // The settings panel, opened and closed.
     Click(kSettingsX, kSettingsY);
-    Pause(1.5);
-    Shoot();
-    EXPECT_LT(At(kSkyX, kSkyY).sum(), sky.sum() - 60) << "the settings panel did not open";
+    ASSERT_TRUE(PressedWithin("button_setting", kDeadline)) << "the settings button took no press";
+    ASSERT_TRUE(ShowsWithin(kDeadline, [&] { return At(kSkyX, kSkyY).sum() < sky.sum() - 60; }))
+        << "the settings panel did not open";
+    ASSERT_TRUE(SettledWithin(kDeadline, {{kSkyX, kSkyY}, {kSettingsCloseX, kSettingsCloseY}}));
     Click(kSettingsCloseX, kSettingsCloseY);
-    Pause(1.0);
-    Shoot();
-    EXPECT_GT(At(kSkyX, kSkyY).sum(), sky.sum() - 40) << "the settings panel did not close";
-    EXPECT_TRUE(Alive(game_));
+    ASSERT_TRUE(PressedWithin("button_close_setting", kDeadline))
+        << "the settings panel's close took no press";
+    EXPECT_TRUE(ShowsWithin(kDeadline, [&] { return At(kSkyX, kSkyY).sum() > sky.sum() - 40; }))
+        << "the settings panel did not close";
+    EXPECT_TRUE(ProcessAlive(game_));
+}
+
+// F11 with no window manager about (Xvfb has none): the window covers the screen, and F11 again
+// gives it back at its own size and place.
+TEST_F(WindowPlayTest, F11FillsTheScreenAndGivesTheWindowBack) {
+    auto geometry = [&] { return Output(X() + "xdotool getwindowgeometry " + window_); };
+    const std::string windowed = geometry();
+    ASSERT_NE(windowed.find("Geometry: 540x960"), std::string::npos) << windowed;
+    MoveTo(540, 960);  // the keyboard follows the pointer without a window manager
+    Xdo("key F11");
+    EXPECT_TRUE(Within(5, [&] {
+        const std::string now = geometry();
+        return now.find("Position: 0,0") != std::string::npos &&
+               now.find("Geometry: 1280x1024") != std::string::npos;
+    })) << geometry();
+    Xdo("key F11");
+    EXPECT_TRUE(Within(5, [&] { return geometry() == windowed; })) << geometry();
+    EXPECT_TRUE(ProcessAlive(game_));
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ bool ProcessAlive(pid_t pid);
 // still runs.
 int WaitForExit(pid_t pid, double seconds);
 
-// Polls `done` every 20 ms for up to `seconds` of real time; whether it came true.
+// Polls `done` every 50 ms for up to `seconds` of real time; whether it came true.
 bool Within(double seconds, const std::function<bool()>& done);
 
 }  // namespace testing_support
