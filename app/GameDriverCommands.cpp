@@ -445,6 +445,17 @@ void AddGameDriverCommands(HeadlessDriver& driver, GameApp& app) {
             if (!language->isLanguageSeted()) language->ChangeLanguage(language->currentLanguage());
             language->ClosePopUp();
         }
+        // An advert flow under way (the restart after a loss, a skip's advert) ends first: its
+        // advert would otherwise come up over the level asked for, its own set-up replace it,
+        // and its card, fading out, take the next stroke's press.
+        auto advertGone = [game] {
+            engine::GameObject* card = engine::GameObject::FindIncludingInactive("testAdCard");
+            return !game->isPlayAds() && !(card && card->activeInHierarchy());
+        };
+        if (!RunUntil(driver, advertGone, kSetupSeconds)) {
+            error = "the advert on show did not close";
+            return false;
+        }
         CloseOpenPanels(*game);
         // A level still being set up finishes first, so that no late answer of its loads
         // lands beside the level asked for.

@@ -18,44 +18,45 @@
 
 namespace {
 
+// Never destroyed: a function may still be called while the program's statics go at exit.
 engine::LazyLibrary& Sdl2Library() {
-    static engine::LazyLibrary library("libSDL2-2.0.so.0");
-    return library;
+    static engine::LazyLibrary* const library = new engine::LazyLibrary("libSDL2-2.0.so.0");
+    return *library;
 }
 
 engine::LazyLibrary& Sdl2TtfLibrary() {
-    static engine::LazyLibrary library("libSDL2_ttf-2.0.so.0");
-    return library;
+    static engine::LazyLibrary* const library = new engine::LazyLibrary("libSDL2_ttf-2.0.so.0");
+    return *library;
 }
 
 engine::LazyLibrary& Sdl2MixerLibrary() {
-    static engine::LazyLibrary library("libSDL2_mixer-2.0.so.0");
-    return library;
+    static engine::LazyLibrary* const library = new engine::LazyLibrary("libSDL2_mixer-2.0.so.0");
+    return *library;
 }
 
 engine::LazyLibrary& Sdl2ImageLibrary() {
-    static engine::LazyLibrary library("libSDL2_image-2.0.so.0");
-    return library;
+    static engine::LazyLibrary* const library = new engine::LazyLibrary("libSDL2_image-2.0.so.0");
+    return *library;
 }
 
 engine::LazyLibrary& RsvgLibrary() {
-    static engine::LazyLibrary library("librsvg-2.so.2");
-    return library;
+    static engine::LazyLibrary* const library = new engine::LazyLibrary("librsvg-2.so.2");
+    return *library;
 }
 
 engine::LazyLibrary& CairoLibrary() {
-    static engine::LazyLibrary library("libcairo.so.2");
-    return library;
+    static engine::LazyLibrary* const library = new engine::LazyLibrary("libcairo.so.2");
+    return *library;
 }
 
 engine::LazyLibrary& GObjectLibrary() {
-    static engine::LazyLibrary library("libgobject-2.0.so.0");
-    return library;
+    static engine::LazyLibrary* const library = new engine::LazyLibrary("libgobject-2.0.so.0");
+    return *library;
 }
 
 engine::LazyLibrary& GLibLibrary() {
-    static engine::LazyLibrary library("libglib-2.0.so.0");
-    return library;
+    static engine::LazyLibrary* const library = new engine::LazyLibrary("libglib-2.0.so.0");
+    return *library;
 }
 
 }  // namespace
@@ -98,6 +99,9 @@ PLUMORA_FORWARD(Sdl2, void, SDL_FreeAudioStream, (SDL_AudioStream * stream), (st
 PLUMORA_FORWARD(Sdl2, void, SDL_FreeSurface, (SDL_Surface * surface), (surface))
 PLUMORA_FORWARD(Sdl2, void*, SDL_GL_GetProcAddress, (const char* proc), (proc))
 PLUMORA_FORWARD(Sdl2, const char*, SDL_GetError, (), ())
+PLUMORA_FORWARD(Sdl2, const char*, SDL_GetCurrentVideoDriver, (), ())
+PLUMORA_FORWARD(Sdl2, int, SDL_GetDisplayBounds, (int displayIndex, SDL_Rect* rect),
+                (displayIndex, rect))
 PLUMORA_FORWARD(Sdl2, SDL_Keycode, SDL_GetKeyFromName, (const char* name), (name))
 PLUMORA_FORWARD(Sdl2, const char*, SDL_GetKeyName, (SDL_Keycode key), (key))
 PLUMORA_FORWARD(Sdl2, int, SDL_GetRendererInfo, (SDL_Renderer * renderer, SDL_RendererInfo* info),
@@ -106,8 +110,14 @@ PLUMORA_FORWARD(Sdl2, int, SDL_GetRendererOutputSize, (SDL_Renderer * renderer, 
                 (renderer, w, h))
 PLUMORA_FORWARD(Sdl2, SDL_Scancode, SDL_GetScancodeFromKey, (SDL_Keycode key), (key))
 PLUMORA_FORWARD(Sdl2, Uint32, SDL_GetWindowFlags, (SDL_Window * window), (window))
+PLUMORA_FORWARD(Sdl2, int, SDL_GetWindowBordersSize,
+                (SDL_Window * window, int* top, int* left, int* bottom, int* right),
+                (window, top, left, bottom, right))
+PLUMORA_FORWARD(Sdl2, int, SDL_GetWindowDisplayIndex, (SDL_Window * window), (window))
 PLUMORA_FORWARD(Sdl2, SDL_Window*, SDL_GetWindowFromID, (Uint32 id), (id))
 PLUMORA_FORWARD(Sdl2, Uint32, SDL_GetWindowID, (SDL_Window * window), (window))
+PLUMORA_FORWARD(Sdl2, void, SDL_GetWindowPosition, (SDL_Window * window, int* x, int* y),
+                (window, x, y))
 PLUMORA_FORWARD(Sdl2, void, SDL_GetWindowSize, (SDL_Window * window, int* w, int* h),
                 (window, w, h))
 PLUMORA_FORWARD(Sdl2, SDL_Surface*, SDL_GetWindowSurface, (SDL_Window * window), (window))
@@ -120,6 +130,7 @@ PLUMORA_FORWARD(Sdl2, SDL_AudioStream*, SDL_NewAudioStream,
                  const SDL_AudioFormat dst_format, const Uint8 dst_channels, const int dst_rate),
                 (src_format, src_channels, src_rate, dst_format, dst_channels, dst_rate))
 PLUMORA_FORWARD(Sdl2, int, SDL_PollEvent, (SDL_Event * event), (event))
+PLUMORA_FORWARD(Sdl2, void, SDL_PumpEvents, (), ())
 PLUMORA_FORWARD(Sdl2, int, SDL_PushEvent, (SDL_Event * event), (event))
 PLUMORA_FORWARD(Sdl2, void, SDL_QuitSubSystem, (Uint32 flags), (flags))
 PLUMORA_FORWARD(Sdl2, int, SDL_RenderClear, (SDL_Renderer * renderer), (renderer))
@@ -156,8 +167,12 @@ PLUMORA_FORWARD(Sdl2, int, SDL_SetTextureBlendMode,
                 (SDL_Texture * texture, SDL_BlendMode blendMode), (texture, blendMode))
 PLUMORA_FORWARD(Sdl2, int, SDL_SetTextureScaleMode,
                 (SDL_Texture * texture, SDL_ScaleMode scaleMode), (texture, scaleMode))
+PLUMORA_FORWARD(Sdl2, void, SDL_SetWindowBordered, (SDL_Window * window, SDL_bool bordered),
+                (window, bordered))
 PLUMORA_FORWARD(Sdl2, int, SDL_SetWindowFullscreen, (SDL_Window * window, Uint32 flags),
                 (window, flags))
+PLUMORA_FORWARD(Sdl2, void, SDL_SetWindowPosition, (SDL_Window * window, int x, int y),
+                (window, x, y))
 PLUMORA_FORWARD(Sdl2, void, SDL_SetWindowSize, (SDL_Window * window, int w, int h), (window, w, h))
 PLUMORA_FORWARD(Sdl2, void, SDL_UnlockSurface, (SDL_Surface * surface), (surface))
 PLUMORA_FORWARD(Sdl2, int, SDL_UpdateTexture,
@@ -188,6 +203,7 @@ PLUMORA_FORWARD(Sdl2Ttf, int, TTF_SizeUTF8, (TTF_Font * font, const char* text, 
 // SDL_mixer: sound (libSDL2_mixer-2.0.so.0)
 PLUMORA_FORWARD(Sdl2Mixer, int, Mix_AllocateChannels, (int numchans), (numchans))
 PLUMORA_FORWARD(Sdl2Mixer, void, Mix_CloseAudio, (), ())
+PLUMORA_FORWARD(Sdl2Mixer, int, Mix_ExpireChannel, (int channel, int ticks), (channel, ticks))
 PLUMORA_FORWARD(Sdl2Mixer, int, Mix_FadeOutChannel, (int which, int ms), (which, ms))
 PLUMORA_FORWARD(Sdl2Mixer, void, Mix_FreeChunk, (Mix_Chunk * chunk), (chunk))
 PLUMORA_FORWARD(Sdl2Mixer, Mix_Chunk*, Mix_GetChunk, (int channel), (channel))
@@ -202,6 +218,10 @@ PLUMORA_FORWARD(Sdl2Mixer, int, Mix_Playing, (int channel), (channel))
 PLUMORA_FORWARD(Sdl2Mixer, int, Mix_QuerySpec, (int* frequency, Uint16* format, int* channels),
                 (frequency, format, channels))
 PLUMORA_FORWARD(Sdl2Mixer, Mix_Chunk*, Mix_QuickLoad_RAW, (Uint8 * mem, Uint32 len), (mem, len))
+PLUMORA_FORWARD(Sdl2Mixer, int, Mix_RegisterEffect,
+                (int chan, Mix_EffectFunc_t f, Mix_EffectDone_t d, void* arg), (chan, f, d, arg))
+PLUMORA_FORWARD(Sdl2Mixer, void, Mix_SetPostMix,
+                (void (*mix_func)(void* udata, Uint8* stream, int len), void* arg), (mix_func, arg))
 PLUMORA_FORWARD(Sdl2Mixer, int, Mix_Volume, (int channel, int volume), (channel, volume))
 
 // SDL_image: PNG files (libSDL2_image-2.0.so.0)

@@ -4,11 +4,13 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/StopFade.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -19,8 +21,33 @@ namespace {
 constexpr int kDeviceBufferFrames = 1024;
 constexpr int kInitialChannels = 32;
 constexpr int kMaxChannels = 128;
-// Halting a channel mid-wave clicks; a fade this short is heard as a clean stop.
+// Halting a channel mid-wave clicks; a fade this short is heard as a clean stop. The mixer's
+// own fade-out sets one volume per device buffer (about 23 ms), so over 25 ms it steps from
+// full to a tenth to nothing, which clicks too: the fade is applied sample by sample instead.
 constexpr int kStopFadeMs = 25;
+// The channel ends this long after its fade is over (by then silent): more than a device
+// buffer, so that the fade has played out whatever the buffer's timing.
+constexpr int kStopTailMs = 60;
+
+// One stopped channel's fade, run by the mixer on the device's thread.
+struct ChannelFade {
+    StopFade fade;
+    int channels;
+    std::atomic<bool>* fading;
+};
+
+void ApplyFade(int /*channel*/, void* stream, int bytes, void* data) {
+    auto* f = static_cast<ChannelFade*>(data);
+    const int frames = bytes / static_cast<int>(sizeof(std::int16_t) * f->channels);
+    f->fade.Apply(static_cast<std::int16_t*>(stream), frames, f->channels);
+}
+
+// The channel ended (or was halted): its fade goes with it.
+void EndFade(int /*channel*/, void* data) {
+    auto* f = static_cast<ChannelFade*>(data);
+    f->fading->store(false);
+    delete f;
+}
 
 // A sound converted to the device's format. Mix_QuickLoad_RAW does not copy, so the chunk
 // borrows `pcm` and must be freed before it.
@@ -52,6 +79,28 @@ struct SdlAudioBackend::Impl {
     Uint16 deviceFormat = AUDIO_S16SYS;
     int deviceChannels = 2;
     std::unordered_map<std::string, DeviceSound> sounds;
+    // Channels whose stop is fading out now (set here, cleared on the device's thread).
+    std::unique_ptr<std::atomic<bool>[]> fading { new std::atomic<bool>[kMaxChannels] {} };
+    OutputListener listener;
+
+    // Fades a playing channel out and ends it soon after.
+    void FadeOut(int channel) {
+        if (channel < 0 || channel >= kMaxChannels) return;
+        if (deviceFormat != AUDIO_S16SYS) {
+            Mix_FadeOutChannel(channel, kStopFadeMs);
+            return;
+        }
+        if (fading[channel].exchange(true)) return;
+        const int frames = std::max(1, deviceRate * kStopFadeMs / 1000);
+        auto* f = new ChannelFade{StopFade(frames), deviceChannels, &fading[channel]};
+        if (!Mix_RegisterEffect(channel, ApplyFade, EndFade, f)) {
+            fading[channel].store(false);
+            delete f;
+            Mix_HaltChannel(channel);
+            return;
+        }
+        Mix_ExpireChannel(channel, kStopFadeMs + kStopTailMs);
+    }
 
     void Free(DeviceSound& sound) {
         if (sound.chunk) Mix_FreeChunk(sound.chunk);  // also halts channels playing it
@@ -171,13 +220,17 @@ void SdlAudioBackend::Stop(const std::string& name) {
     const int channels = Mix_AllocateChannels(-1);
     for (int channel = 0; channel < channels; ++channel) {
         if (Mix_Playing(channel) && Mix_GetChunk(channel) == found->second.chunk) {
-            Mix_FadeOutChannel(channel, kStopFadeMs);
+            impl_->FadeOut(channel);
         }
     }
 }
 
 void SdlAudioBackend::StopAll() {
-    if (impl_->open) Mix_FadeOutChannel(-1, kStopFadeMs);
+    if (!impl_->open) return;
+    const int channels = Mix_AllocateChannels(-1);
+    for (int channel = 0; channel < channels; ++channel) {
+        if (Mix_Playing(channel)) impl_->FadeOut(channel);
+    }
 }
 
 void SdlAudioBackend::SetMasterVolume(float volume) {
@@ -191,6 +244,23 @@ void SdlAudioBackend::SetMasterVolume(float volume) {
 #else
     Mix_Volume(-1, level);
 #endif
+}
+
+void SdlAudioBackend::ListenToOutput(OutputListener listener) {
+    if (!impl_->open) return;
+    // Unhooked first: once Mix_SetPostMix returns, the device's thread no longer calls it.
+    Mix_SetPostMix(nullptr, nullptr);
+    impl_->listener = std::move(listener);
+    if (!impl_->listener || impl_->deviceFormat != AUDIO_S16SYS) return;
+    Mix_SetPostMix(
+        [](void* data, Uint8* stream, int bytes) {
+            auto* impl = static_cast<Impl*>(data);
+            const int frames =
+                bytes / static_cast<int>(sizeof(std::int16_t) * impl->deviceChannels);
+            impl->listener(reinterpret_cast<const std::int16_t*>(stream), frames,
+                           impl->deviceChannels, impl->deviceRate);
+        },
+        impl_.get());
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -7,9 +9,10 @@
 
 namespace engine {
 
-// Plays sounds on the sound device through SDL2_mixer. When no device can be opened (a machine
-// without a sound card, a CI runner) it logs one warning and carries on silently, like
-// NullAudioBackend.
+// Plays sounds on the sound device through SDL2_mixer. A sound stopped while it plays ramps
+// down to silence over 25 ms, sample by sample (StopFade), instead of being cut off. When no device
+// can be opened (a machine without a sound card, a CI runner) it logs one warning and carries on
+// silently, like NullAudioBackend.
 class SdlAudioBackend final : public AudioBackend {
 public:
     // With `openAtOnce` false, Open() only notes that the device is wanted: it opens on
@@ -29,6 +32,13 @@ public:
     void SetMasterVolume(float volume) override;
     // Opens the device now if it is wanted and was not tried yet.
     void OpenNow();
+
+    // What the device plays, as mixed: every block of interleaved 16-bit samples (`channels`
+    // a frame, `rate` frames a second) goes to `listener`, on the device's own thread, while
+    // one is set. For measurements and tests; an empty listener stops it.
+    using OutputListener =
+        std::function<void(const std::int16_t* samples, int frames, int channels, int rate)>;
+    void ListenToOutput(OutputListener listener);
 
 private:
     struct Impl;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <filesystem>
 #include <utility>
@@ -13,6 +15,17 @@
 
 namespace engine {
 namespace {
+
+// Whether a window manager looks after the window. On X11 one gives a bordered window its frame
+// (the frame extents SDL reads); a bare X server gives none. Elsewhere the system always does.
+bool HasWindowManager(SDL_Window* window) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return true;
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS) return true;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    return SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 &&
+           (top != 0 || left != 0 || bottom != 0 || right != 0);
+}
 
 // Whether the machine may have a GPU. On Linux every GPU driver offers a render node in
 // /dev/dri; without one OpenGL can only run in software, and a GL renderer is then only a
@@ -50,6 +63,11 @@ std::string SoftwareGlName(SDL_Renderer* renderer) {
 
 struct SdlRenderBackend::Impl {
     SDL_Window* window = nullptr;
+    // Fullscreen made by hand: the window covers its display, borderless, where no window
+    // manager is there to make it fullscreen (an X server without one).
+    bool coveringDisplay = false;
+    // Where the window was and how big before it went fullscreen.
+    SDL_Rect windowed{};
     SDL_Renderer* renderer = nullptr;
     SdlRendererCore core;
     bool videoStarted = false;
@@ -285,15 +303,46 @@ Letterbox SdlRenderBackend::letterbox() const {
 }
 
 void SdlRenderBackend::ToggleFullscreen() {
-    if (!impl_->window) return;
+    SDL_Window* window = impl_->window;
+    if (!window) return;
     MarkDamaged();
-    SDL_SetWindowFullscreen(impl_->window, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!fullscreen()) {
+        SDL_Rect& was = impl_->windowed;
+        SDL_GetWindowPosition(window, &was.x, &was.y);
+        SDL_GetWindowSize(window, &was.w, &was.h);
+        SDL_Rect display{};
+        if (!HasWindowManager(window) &&
+            SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &display) == 0) {
+            // Fullscreen is a window manager's to grant; with none the request changes nothing
+            // on screen (while SDL takes the window for the display's size). The window covers
+            // the display by itself instead.
+            SDL_SetWindowBordered(window, SDL_FALSE);
+            SDL_SetWindowPosition(window, display.x, display.y);
+            SDL_SetWindowSize(window, display.w, display.h);
+            impl_->coveringDisplay = true;
+        } else {
+            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+    } else {
+        if (impl_->coveringDisplay) {
+            SDL_SetWindowBordered(window, SDL_TRUE);
+            impl_->coveringDisplay = false;
+        } else {
+            SDL_SetWindowFullscreen(window, 0);
+        }
+        // Back where it was, as big as it was.
+        const SDL_Rect& was = impl_->windowed;
+        if (was.w > 0 && was.h > 0) {
+            SDL_SetWindowSize(window, was.w, was.h);
+            SDL_SetWindowPosition(window, was.x, was.y);
+        }
+    }
     RefreshSize();
 }
 
 bool SdlRenderBackend::fullscreen() const {
-    return impl_->window &&
-           (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return impl_->window && (impl_->coveringDisplay || (SDL_GetWindowFlags(impl_->window) &
+                                                        SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
 }
 
 uint32_t SdlRenderBackend::windowId() const {

@@ -343,4 +343,23 @@ TEST_F(WindowPlayTest, APlayerAnswersWinsRestartsThroughAnAdvertAndUsesTheSettin
     EXPECT_TRUE(ProcessAlive(game_));
 }
 
+// F11 with no window manager about (Xvfb has none): the window covers the screen, and F11 again
+// gives it back at its own size and place.
+TEST_F(WindowPlayTest, F11FillsTheScreenAndGivesTheWindowBack) {
+    auto geometry = [&] { return Output(X() + "xdotool getwindowgeometry " + window_); };
+    const std::string windowed = geometry();
+    ASSERT_NE(windowed.find("Geometry: 540x960"), std::string::npos) << windowed;
+    MoveTo(540, 960);  // the keyboard follows the pointer without a window manager
+    Xdo("key F11");
+    // A loaded machine (the whole suite at once) can take seconds to hand the key over.
+    EXPECT_TRUE(Within(30, [&] {
+        const std::string now = geometry();
+        return now.find("Position: 0,0") != std::string::npos &&
+               now.find("Geometry: 1280x1024") != std::string::npos;
+    })) << geometry();
+    Xdo("key F11");
+    EXPECT_TRUE(Within(30, [&] { return geometry() == windowed; })) << geometry();
+    EXPECT_TRUE(ProcessAlive(game_));
+}
+
 }  // namespace

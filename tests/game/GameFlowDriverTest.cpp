@@ -1,6 +1,9 @@
 // The game controller's flow played through the headless driver on the real game.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "tests/support/DriverProcess.h"
 #include "tests/support/GameDriverFixture.h"
 #include "tests/support/TempDir.h"
@@ -35,6 +38,23 @@ TEST_F(GameFlowDriverTest, BonusLevelLoadsUnderItsOwnTitleWithoutChangingTheLeve
         if (line["text"] == "get Level bonus Failed:9") logged = true;
     }
     EXPECT_TRUE(logged);
+}
+
+// A level jump sent the moment a car is lost lets the restart's advert run out and fade first,
+// so the next stroke is drawn on the level asked for instead of landing on the fading card.
+TEST_F(GameFlowDriverTest, AJumpRightAfterALossTakesTheNextStroke) {
+    std::ifstream file(std::string(PLUMORA_SOURCE_DIR) + "/tests/levels/solutions/level-13.json");
+    const json solution = json::parse(file);
+    LoadLevel(13);
+    driver.Send({{"cmd", "stroke"}, {"points", solution["wrong"][0]["points"]}, {"seconds", 0.5}});
+    ASSERT_EQ(Until("LOSE", 40)["met"], true);
+    const json jump = driver.Send({{"cmd", "load_level"}, {"level", 13}});
+    ASSERT_EQ(jump["state"], "WAITDRAW");
+    EXPECT_EQ(State()["activePanels"], json::array());
+    const json stroke =
+        driver.Send({{"cmd", "stroke"}, {"points", solution["points"]}, {"seconds", 0.6}});
+    EXPECT_EQ(stroke["state"], "PLAY");
+    EXPECT_EQ(Until("WIN", 30)["met"], true);
 }
 
 TEST_F(GameFlowDriverTest, ThreeRestartsOfferTheSkipAndDecliningHidesIt) {
