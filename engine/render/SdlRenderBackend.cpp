@@ -217,6 +217,8 @@ bool SdlRenderBackend::BeginFrameIn(Color clear, Rect canvasArea) {
 
 void SdlRenderBackend::EndFrame() {
     if (!impl_->renderer) return;
+    // The bars are part of what a screenshot shows.
+    impl_->core.FillBars();
     if (!impl_->pendingScreenshot.empty()) {
         std::string path = std::exchange(impl_->pendingScreenshot, {});
         if (SavePng(path)) Log::Info("Screenshot saved: " + path);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -55,6 +57,20 @@ void CopySwapped(const uint8_t* from, uint8_t* to, size_t pixels) {
     }
 }
 
+// The whole output pixels the canvas covers: [left, right) x [top, bottom).
+struct CanvasPixels {
+    int left, top, right, bottom;
+};
+
+CanvasPixels CanvasPixelsOf(const Letterbox& box) {
+    const Rect c = box.canvasRect();
+    // A canvas edge a hair inside a pixel still counts that pixel as the canvas's.
+    constexpr float kSlack = 0.01f;
+    return {static_cast<int>(std::ceil(c.x - kSlack)), static_cast<int>(std::ceil(c.y - kSlack)),
+            static_cast<int>(std::floor(c.right() + kSlack)),
+            static_cast<int>(std::floor(c.bottom() + kSlack))};
+}
+
 }  // namespace
 
 struct SdlRendererCore::Impl {
@@ -81,6 +97,9 @@ struct SdlRendererCore::Impl {
     // The byte order was chosen (by the first target).
     bool orderChosen = false;
     uint8_t* rasterPixels = nullptr;
+    int rasterWidth = 0;
+    int rasterHeight = 0;
+    int rasterPitch = 0;
     SoftwareRasterizer rasterizer;
     // The output keeps its pixels between frames.
     bool keptOutput = false;
@@ -128,6 +147,9 @@ void SdlRendererCore::SetRasterTarget(SDL_Surface* surface) {
     const bool usable = order != 0;
     impl_->rasterise = usable;
     impl_->rasterPixels = usable ? static_cast<uint8_t*>(surface->pixels) : nullptr;
+    impl_->rasterWidth = usable ? surface->w : 0;
+    impl_->rasterHeight = usable ? surface->h : 0;
+    impl_->rasterPitch = usable ? surface->pitch : 0;
     impl_->rasterizer.SetTarget(impl_->rasterPixels, usable ? surface->w : 0,
                                 usable ? surface->h : 0, usable ? surface->pitch : 0);
 }
@@ -171,6 +193,9 @@ bool SdlRendererCore::PrepareFrameTarget() {
             return false;
         }
         SDL_SetTextureBlendMode(impl_->target, SDL_BLENDMODE_NONE);
+        // Copied one to one, and its edge pixels stretched across the bars unblended with
+        // the plate beyond them.
+        SDL_SetTextureScaleMode(impl_->target, SDL_ScaleModeNearest);
         impl_->targetWidth = w;
         impl_->targetHeight = h;
     }
@@ -222,6 +247,83 @@ void SdlRendererCore::ShowFrameTarget() {
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderCopy(renderer_, impl_->target, nullptr, nullptr);
+    const CanvasPixels c = CanvasPixelsOf(box_);
+    if (c.right - c.left < 1 || c.bottom - c.top < 1) return;
+    const int w = impl_->targetWidth, h = impl_->targetHeight;
+    auto stretch = [&](SDL_Rect from, SDL_Rect to) {
+        if (to.w > 0 && to.h > 0) SDL_RenderCopy(renderer_, impl_->target, &from, &to);
+    };
+    const int rows = c.bottom - c.top, columns = c.right - c.left;
+    stretch({c.left, c.top, 1, rows}, {0, c.top, c.left, rows});
+    stretch({c.right - 1, c.top, 1, rows}, {c.right, c.top, w - c.right, rows});
+    stretch({c.left, c.top, columns, 1}, {c.left, 0, columns, c.top});
+    stretch({c.left, c.bottom - 1, columns, 1}, {c.left, c.bottom, columns, h - c.bottom});
+}
+
+void SdlRendererCore::FillBars() {
+    if (!renderer_ || impl_->useTarget || !impl_->rasterise || !impl_->rasterPixels) return;
+    const CanvasPixels c = CanvasPixelsOf(box_);
+    const int w = impl_->rasterWidth, h = impl_->rasterHeight;
+    if (c.right - c.left < 1 || c.bottom - c.top < 1 || c.right > w || c.bottom > h) return;
+    if (c.left == 0 && c.top == 0 && c.right == w && c.bottom == h) return;
+    // SDL may still hold drawing of its own in a batch.
+    SDL_RenderFlush(renderer_);
+    auto row = [&](int y) {
+        return reinterpret_cast<uint32_t*>(impl_->rasterPixels +
+                                           static_cast<ptrdiff_t>(y) * impl_->rasterPitch);
+    };
+    auto sides = [&](int y0, int y1) {
+        for (int y = std::max(y0, c.top); y < std::min(y1, c.bottom); ++y) {
+            uint32_t* p = row(y);
+            std::fill(p, p + c.left, p[c.left]);
+            std::fill(p + c.right, p + w, p[c.right - 1]);
+        }
+    };
+    auto above = [&] {
+        for (int y = 0; y < c.top; ++y)
+            std::memcpy(row(y), row(c.top), static_cast<size_t>(w) * 4);
+    };
+    auto below = [&] {
+        for (int y = c.bottom; y < h; ++y)
+            std::memcpy(row(y), row(c.bottom - 1), static_cast<size_t>(w) * 4);
+    };
+    if (!impl_->partial && impl_->areas.empty()) {
+        sides(c.top, c.bottom);
+        above();
+        below();
+        return;
+    }
+    const size_t drawn = impl_->areas.size();
+    bool top = false, bottom = false;
+    for (size_t i = 0; i < drawn; ++i) {
+        const Rect r = impl_->areas[i];
+        const int x0 = static_cast<int>(r.x), x1 = static_cast<int>(r.right());
+        const int y0 = static_cast<int>(r.y), y1 = static_cast<int>(r.bottom());
+        const int ry0 = std::max(y0, c.top), ry1 = std::min(y1, c.bottom);
+        if (ry1 > ry0 && ((x0 <= c.left && x1 > c.left) || (x0 < c.right && x1 >= c.right))) {
+            sides(ry0, ry1);
+            const float rows = static_cast<float>(ry1 - ry0);
+            if (x0 <= c.left && c.left > 0) {
+                impl_->areas.push_back(
+                    {0.0f, static_cast<float>(ry0), static_cast<float>(c.left), rows});
+            }
+            if (x1 >= c.right && c.right < w) {
+                impl_->areas.push_back({static_cast<float>(c.right), static_cast<float>(ry0),
+                                        static_cast<float>(w - c.right), rows});
+            }
+        }
+        top = top || (y0 <= c.top && y1 > c.top);
+        bottom = bottom || (y0 < c.bottom && y1 >= c.bottom);
+    }
+    if (top && c.top > 0) {
+        above();
+        impl_->areas.push_back({0.0f, 0.0f, static_cast<float>(w), static_cast<float>(c.top)});
+    }
+    if (bottom && c.bottom < h) {
+        below();
+        impl_->areas.push_back({0.0f, static_cast<float>(c.bottom), static_cast<float>(w),
+                                static_cast<float>(h - c.bottom)});
+    }
 }
 
 void SdlRendererCore::FillCanvas(Color clear) {

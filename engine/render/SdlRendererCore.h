@@ -51,8 +51,15 @@ public:
     // The areas (output pixels) the frame drawn since BeginFrameIn covers; empty after
     // BeginFrame, which covers the whole output.
     const std::vector<Rect>& frameAreas() const;
-    // The frame target to the output (before it is presented); nothing without one.
+    // The frame target to the output (before it is presented); nothing without one. The bars
+    // get the canvas's outermost pixels stretched across them.
     void ShowFrameTarget();
+    // Where the output is a surface of ours (no frame target), the bars repeat the canvas's
+    // outermost pixel columns (or rows), so that a window of another shape shows the level's
+    // background beside it rather than a plate; nothing from beyond the canvas's own edge
+    // shows. After a frame drawn in parts, only what lies beside those parts is refreshed,
+    // and it is added to the frame's areas. Call once the frame is drawn, before it is shown.
+    void FillBars();
     TextureId CreateTexture(int width, int height, const uint8_t* rgba);
     bool UpdateTexture(TextureId texture, const uint8_t* rgba);
     void DestroyTexture(TextureId texture);

@@ -47,7 +47,9 @@ void SoftwareRenderBackend::BeginFrame(Color clear) {
 }
 
 void SoftwareRenderBackend::EndFrame() {
-    if (impl_->renderer) SDL_RenderFlush(impl_->renderer);
+    if (!impl_->renderer) return;
+    SDL_RenderFlush(impl_->renderer);
+    impl_->core.FillBars();
 }
 
 TextureId SoftwareRenderBackend::CreateTexture(int width, int height, const uint8_t* rgba) {

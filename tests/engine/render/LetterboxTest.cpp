@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "engine/render/CameraView.h"
 #include "engine/render/SoftwareRenderBackend.h"
 #include "tests/engine/render/RenderTestSupport.h"
@@ -78,22 +81,74 @@ TEST(CameraViewTest, DefaultShowsTenPointEightByNineteenPointTwoAtOneHundredPixe
     EXPECT_FLOAT_EQ(topLeft.y, 9.6f);  // canvas y down, world y up
 }
 
-TEST(SoftwareBackendLetterbox, BarsAroundTheCanvasInANonPortraitOutput) {
-    SoftwareRenderBackend backend(800, 800);
+struct BarCase {
+    const char* name;
+    int width, height;
+};
+
+// In an output of another shape than the canvas, the bars carry on the canvas's own edge, what
+// the level shows there, and never what is drawn beyond it (art placed off the canvas stays
+// hidden). A portrait output of the canvas's shape has no bars at all.
+class SoftwareBackendBars : public ::testing::TestWithParam<BarCase> {};
+
+TEST_P(SoftwareBackendBars, TheBarsRepeatTheCanvasEdgeAndNothingBeyondIt) {
+    const BarCase& c = GetParam();
+    SoftwareRenderBackend backend(c.width, c.height);
     ASSERT_TRUE(backend.ok());
-    const Color clear = Color::Hex(0x30a050);
-    backend.BeginFrame(clear);
-    // A canvas-wide quad must not spill into the bars.
-    backend.DrawQuad(kNoTexture, Rect{-500, -500, 3000, 3000}, Color::Hex(0xff0000));
+    const Color left = Color::Hex(0xff0000), right = Color::Hex(0x2040ff);
+    const Color top = Color::Hex(0x20c040), bottom = Color::Hex(0xc0a020);
+    const Color hidden = Color::Hex(0xffffff);
+    backend.BeginFrame(Color::Hex(0x303030));
+    // Hidden art all round the canvas, which no bar may give away.
+    backend.DrawQuad(kNoTexture, Rect{-3000, -3000, 7080, 7920}, hidden);
+    // Each edge of the canvas in its own colour, the middle in the clear colour's place.
+    backend.DrawQuad(kNoTexture, Rect{0, 0, 540, 1920}, left);
+    backend.DrawQuad(kNoTexture, Rect{540, 0, 540, 1920}, right);
+    backend.DrawQuad(kNoTexture, Rect{200, 0, 680, 300}, top);
+    backend.DrawQuad(kNoTexture, Rect{200, 1620, 680, 300}, bottom);
     backend.EndFrame();
-    float canvasWidth = 800.0f * 1080.0f / 1920.0f;  // 450 px, bars of 175 px each side
-    EXPECT_TRUE(render_test::Near(backend.PixelAt(400, 400), Color::Hex(0xff0000)));
-    EXPECT_TRUE(render_test::Near(backend.PixelAt(50, 400), RenderBackend::kLetterboxColor));
-    EXPECT_TRUE(render_test::Near(backend.PixelAt(799, 10), RenderBackend::kLetterboxColor));
-    EXPECT_TRUE(render_test::Near(backend.PixelAt(static_cast<int>(400 + canvasWidth / 2 - 3), 400),
-                                  Color::Hex(0xff0000)));
-    EXPECT_NEAR(backend.pixelScale(), 800.0f / 1920.0f, 1e-5f);
+    const Rect canvas = backend.letterbox().canvasRect();
+    const int midY = static_cast<int>(canvas.y + canvas.height / 2);
+    const int midX = static_cast<int>(canvas.x + canvas.width / 2);
+    auto at = [&](int x, int y) { return backend.PixelAt(x, y); };
+    EXPECT_TRUE(render_test::Near(at(midX - 5, midY), left));
+    EXPECT_TRUE(render_test::Near(at(midX + 5, midY), right));
+    if (canvas.x >= 1.0f) {
+        EXPECT_TRUE(render_test::Near(at(0, midY), left));
+        EXPECT_TRUE(render_test::Near(at(static_cast<int>(canvas.x) - 1, midY), left));
+        EXPECT_TRUE(render_test::Near(at(c.width - 1, midY), right));
+        EXPECT_TRUE(render_test::Near(at(0, 0), left));
+        EXPECT_TRUE(render_test::Near(at(c.width - 1, c.height - 1), right));
+        // Top and bottom of the canvas run on beside it too.
+        EXPECT_TRUE(render_test::Near(at(1, static_cast<int>(canvas.height * 0.05f)), left));
+    }
+    if (canvas.y >= 1.0f) {
+        EXPECT_TRUE(render_test::Near(at(midX, 0), top));
+        EXPECT_TRUE(render_test::Near(at(midX, c.height - 1), bottom));
+        EXPECT_TRUE(render_test::Near(at(0, 0), left));
+        EXPECT_TRUE(render_test::Near(at(c.width - 1, c.height - 1), right));
+    }
+    for (int y = 0; y < c.height; y += 7) {
+        for (int x = 0; x < c.width; x += 7) {
+            ASSERT_FALSE(render_test::Near(at(x, y), hidden)) << x << "," << y;
+            ASSERT_FALSE(render_test::Near(at(x, y), RenderBackend::kLetterboxColor))
+                << x << "," << y;
+        }
+    }
+    EXPECT_NEAR(backend.pixelScale(), std::min(c.width / 1080.0f, c.height / 1920.0f), 1e-5f);
 }
+
+const BarCase kBarCases[] = {
+    {"square", 800, 800},
+    {"landscape_1280x720", 1280, 720},
+    {"landscape_960x540", 960, 540},
+    {"odd_landscape", 1001, 563},
+    {"tall", 540, 1200},
+    {"reference_shape", 540, 960},
+};
+
+INSTANTIATE_TEST_SUITE_P(Outputs, SoftwareBackendBars, ::testing::ValuesIn(kBarCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -237,6 +238,39 @@ TEST_F(WindowSurfaceTest, AResizedWindowIsDrawnWholeAtItsNewSize) {
         EXPECT_TRUE(renderer_.lastFrame().partial);
         EXPECT_EQ(DifferingPixels(), 0);
     }
+}
+
+// Beside a landscape window's canvas the bars carry on its edge, and a frame redrawn in parts
+// refreshes them where the edge changed: a car driving out over the canvas's edge leaves no
+// streak behind in the bar.
+TEST_F(WindowSurfaceTest, ALandscapeWindowsBarsFollowTheCanvasEdgeFrameByFrame) {
+    ASSERT_TRUE(window_.ok());
+    SdlEventSimulator os(window_);
+    ASSERT_TRUE(os.ResizeWindow(1280, 720));
+    Frames(1);
+    ASSERT_FALSE(renderer_.lastFrame().partial);
+    EXPECT_EQ(DifferingPixels(), 0);
+    const Rect canvas = window_.letterbox().canvasRect();
+    ASSERT_GT(canvas.x, 100.0f);
+    const Vec2 carOnScreen = window_.letterbox().CanvasToOutput({100.0f, 1560.0f});
+    const int carRow = static_cast<int>(carOnScreen.y);
+    auto barPixel = [&](int x, int y) {
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(window_.ReadPixels(rgba, w, h));
+        const size_t i = (static_cast<size_t>(y) * w + x) * 4;
+        return std::array<uint8_t, 3>{rgba[i], rgba[i + 1], rgba[i + 2]};
+    };
+    const auto skyBeside = barPixel(10, carRow);
+    for (Vec2 at : {Vec2{-5.2f, -6.0f}, Vec2{-5.0f, -6.0f}, Vec2{-1.0f, -6.0f}}) {
+        SCOPED_TRACE(std::to_string(at.x));
+        car_->transform().SetPosition(at);
+        Frames(1);
+        EXPECT_TRUE(renderer_.lastFrame().partial);
+        EXPECT_EQ(DifferingPixels(), 0);
+    }
+    // The car gone from the edge, the bar beside it shows the sky again.
+    EXPECT_EQ(barPixel(10, carRow), skyBeside);
 }
 
 }  // namespace

@@ -308,21 +308,25 @@ def level40():
 def bonus4():
     """The green car hangs over the far edge of the pit and drops into it as play starts; a
     bridge drawn across at once would carry him over to the car instead. Drawn high above the
-    pit, the bridge falls into place after he has gone: lines fall."""
+    pit, the bridge falls into place after he has gone: lines fall. His friend waits close
+    by the flag, so the bridge is only just long enough, and it must land before the car is
+    at the edge: not too high, and not reaching back over the car."""
     r = -3.0
     step = r - 0.3  # a line's thickness lower: a bridge lying on it is flush with the road
     return level("Bonus 4", [
         group("Ground", [
-            ground("left", -6.5, 5, r, "desert", left_cap=False, notches=[(-1.9, 0.9, 0.3)]),
+            ground("left", -7.5, 5, r, "desert", left_cap=False, right_cap=False),
+            # As low as the far side: a bridge lying on both is flush with the road.
+            ground("leftStep", -2.5, 1, step, "desert", left_cap=False),
             ground("rightStep", 2.2, 3, step, "desert", right_cap=False),
             ground("right", 5.2, 2, r, "desert", right_cap=False),
         ]),
-        {"name": "PitKill", "tag": "KILLZONE", "position": [0.6, r - 2.6], "components": [
+        {"name": "PitKill", "tag": "KILLZONE", "position": [0.35, r - 2.6], "components": [
             {"type": "BoxCollider2D", "isTrigger": True, "size": [3.2, 0.6]}]},
-        piece("green_car_reverted", "GreenCar", [1.65, step]),
-        piece("stickman", "Stickman", [3.2, step], fields={":Stickman": {"isRandomAction": False}}),
+        piece("green_car_reverted", "GreenCar", [1.25, step]),
+        piece("stickman", "Stickman", [2.8, step], fields={":Stickman": {"isRandomAction": False}}),
         spawn("Spawn", [-4.3, r]),
-        goal("Goal", [3.2, step]),
+        goal("Goal", [2.8, step]),
         kill_floor(),
     ], [("Spawn", "Goal")], custom_text="Let him fall first!", bonus=True)
 
@@ -338,7 +342,7 @@ SOLUTIONS.update({
     "level-38": ([[0.25, 1.5], [2.95, 1.5]], 0.4),
     "level-39": (raised([[-2.15, -4.65], [0.15, -4.65]], 0.1), 0.4),
     "level-40": (raised([[-2.15, -1.9], [0.15, -1.9]], 0.1), 0.4),
-    "bonus-4": ([[-1.5, -0.5], [2.6, -0.5]], 0.4),
+    "bonus-4": ([[-2.3, -1.5], [2.25, -1.5]], 0.4),
 })
 WRONG_LINES.update({
     "level-31": [("a ramp up to the flag, under the tunnel roof", [[-3.2, -3.88], [1.0, -1.3]], 0.5),
@@ -369,8 +373,10 @@ WRONG_LINES.update({
                   0.5),
                  ("a bridge from the lift's top, hanging over its shaft", [[-3.0, -1.65], [0.2, -1.65]],
                   0.5)],
-    "bonus-4": [("a bridge laid across at once: he drives over it", [[-1.5, -3.15], [2.7, -3.15]],
+    "bonus-4": [("a bridge laid across at once: he drives over it", [[-2.4, -3.15], [2.5, -3.15]],
                   0.4),
+                ("a bridge drawn high up, onto the man by the flag", [[-2.3, -1.5], [2.9, -1.5]], 0.4),
+                ("a bridge drawn very high, landing on the car", [[-2.3, 1.5], [2.25, 1.5]], 0.4),
                  ("a post to stop him at the edge", [[2.4, -1.8], [2.4, -3.25]], 0.3)],
 })
 
