@@ -253,7 +253,10 @@ def level39():
     sy = 1.7  # both lifts travel (2.6 - 0.98) x 1.7 = 2.75 m
     y0 = r - (0.98 + 0.18) * sy  # the housings
     top = y0 + (2.6 + 0.18) * sy  # a bar's top when up
-    floor = r - 0.3  # the pillars: a line lying on them is flush with the lifts
+    # The pillars stand a little below the lifts' bars: a bridge must begin on the pillar, where
+    # the car rolls down onto it; one reaching back over the first shaft meets the car end on,
+    # a step too high to climb.
+    floor = r - 0.2
     ax, bx = -3.72, 1.64  # the lifts' middles
     return level("Level 39", [
         group("Ground", [ground("ledge", 2.92, 4, top, "snow", right_cap=False)]),
@@ -340,7 +343,7 @@ SOLUTIONS.update({
     "level-36": (raised([[-0.4, -4.15], [2.8, -4.15]], 0.08), 0.4),
     "level-37": (raised([[-3.2, -2.88], [2.4, -2.88]], 0.08), 0.5),
     "level-38": ([[0.25, 1.5], [2.95, 1.5]], 0.4),
-    "level-39": (raised([[-2.15, -4.65], [0.15, -4.65]], 0.1), 0.4),
+    "level-39": (raised([[-2.05, -4.55], [0.15, -4.55]], 0.1), 0.4),
     "level-40": (raised([[-2.15, -1.9], [0.15, -1.9]], 0.1), 0.4),
     "bonus-4": ([[-2.3, -1.5], [2.25, -1.5]], 0.4),
 })
@@ -368,7 +371,8 @@ WRONG_LINES.update({
                   0.4),
                  ("a bridge just over his head, landing on it", [[0.25, -1.0], [3.05, -1.0]], 0.4)],
     "level-39": [("a bridge along the top, past the lift's wall", [[-1.6, -1.6], [2.8, -1.6]], 0.5),
-                 ("a bridge too short for the gap down there", [[-2.15, -4.6], [-0.9, -4.6]], 0.3)],
+                 ("a bridge too short for the gap down there", [[-2.15, -4.6], [-0.9, -4.6]], 0.3),
+                 ("a bridge reaching back over the first shaft", [[-3.0, -4.45], [0.15, -4.45]], 0.4)],
     "level-40": [("a road along the bottom, cut short at the pillar", [[-1.7, -4.35], [3.0, -4.35]],
                   0.5),
                  ("a bridge from the lift's top, hanging over its shaft", [[-3.0, -1.65], [0.2, -1.65]],
