@@ -217,13 +217,15 @@ bool SdlRenderBackend::BeginFrameIn(Color clear, Rect canvasArea) {
 
 void SdlRenderBackend::EndFrame() {
     if (!impl_->renderer) return;
-    // The bars are part of what a screenshot shows.
-    impl_->core.FillBars();
-    if (!impl_->pendingScreenshot.empty()) {
+    // The bars are part of what a screenshot shows: it is read once they are filled.
+    auto saveScreenshot = [this] {
+        if (impl_->pendingScreenshot.empty()) return;
         std::string path = std::exchange(impl_->pendingScreenshot, {});
         if (SavePng(path)) Log::Info("Screenshot saved: " + path);
-    }
+    };
+    impl_->core.FillBars();
     if (impl_->surface) {
+        saveScreenshot();
         SDL_RenderFlush(impl_->renderer);
         if (!impl_->partialFrame) {
             SDL_UpdateWindowSurface(impl_->window);
@@ -242,6 +244,7 @@ void SdlRenderBackend::EndFrame() {
         impl_->core.ShowFrameTarget();
     } else {
         impl_->core.ShowFrameTarget();
+        saveScreenshot();
         SDL_RenderPresent(impl_->renderer);
     }
     impl_->partialFrame = false;
