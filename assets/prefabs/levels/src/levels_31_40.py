@@ -286,15 +286,18 @@ def level40():
     sy = 1.7  # both lifts travel (2.6 - 0.98) x 1.7 = 2.75 m
     y0 = r - (0.98 + 0.18) * sy  # the housings: a bar down is flush with the ground
     top = y0 + (2.6 + 0.18) * sy  # a bar's top when up
-    pillar = top - 0.3  # the pillars: a line lying on them is flush with the lifts
+    # The pillars stand a little below the lifts' bars, the first one narrow: the bridge
+    # must begin on its top, where the car rolls down onto it; one reaching back over the
+    # first shaft meets the car end on, a step too high to climb.
+    pillar, pright, pw = top - 0.2, top - 0.25, 0.35
     ax, bx = -3.72, 1.64  # the lifts' middles
     return level("Level 40", [
         group("Ground", [
             ground("start", -7.0, 2, r, "grass", left_cap=False),
             ground("finish", 2.92, 4, r, "grass", right_cap=False),
         ]),
-        block("PillarLeft", [-2.19, (pillar - 10.0) / 2], [0.5, pillar + 10.0], sprite="wall"),
-        block("PillarRight", [0.11, (pillar - 10.0) / 2], [0.5, pillar + 10.0], sprite="wall"),
+        block("PillarLeft", [-1.94 - pw / 2, (pillar - 10.0) / 2], [pw, pillar + 10.0], sprite="wall"),
+        block("PillarRight", [0.11, (pright - 10.0) / 2], [0.5, pright + 10.0], sprite="wall"),
         # The far wall of the second shaft keeps the car on the lift until it is down.
         block("Wall", [3.27, (r + 1.3 + top + 2.2) / 2], [0.7, top + 2.2 - r - 1.3], sprite="wall"),
         *lift("LiftUp", ax, y0, sy),
@@ -344,7 +347,7 @@ SOLUTIONS.update({
     "level-37": (raised([[-3.2, -2.88], [2.4, -2.88]], 0.08), 0.5),
     "level-38": ([[0.25, 1.5], [2.95, 1.5]], 0.4),
     "level-39": (raised([[-2.05, -4.55], [0.15, -4.55]], 0.1), 0.4),
-    "level-40": (raised([[-2.15, -1.9], [0.15, -1.9]], 0.1), 0.4),
+    "level-40": (raised([[-1.95, -1.8], [0.2, -1.85]], 0.05), 0.4),
     "bonus-4": ([[-2.3, -1.5], [2.25, -1.5]], 0.4),
 })
 WRONG_LINES.update({
@@ -375,6 +378,7 @@ WRONG_LINES.update({
                  ("a bridge reaching back over the first shaft", [[-3.0, -4.45], [0.15, -4.45]], 0.4)],
     "level-40": [("a road along the bottom, cut short at the pillar", [[-1.7, -4.35], [3.0, -4.35]],
                   0.5),
+                 ("a bridge reaching back over the first shaft", [[-2.6, -1.75], [0.2, -1.8]], 0.4),
                  ("a bridge from the lift's top, hanging over its shaft", [[-3.0, -1.65], [0.2, -1.65]],
                   0.5)],
     "bonus-4": [("a bridge laid across at once: he drives over it", [[-2.4, -3.15], [2.5, -3.15]],
