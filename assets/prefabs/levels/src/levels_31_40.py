@@ -331,7 +331,7 @@ def bonus4():
             {"type": "BoxCollider2D", "isTrigger": True, "size": [3.2, 0.6]}]},
         piece("green_car_reverted", "GreenCar", [1.25, step]),
         piece("stickman", "Stickman", [2.8, step], fields={":Stickman": {"isRandomAction": False}}),
-        spawn("Spawn", [-4.3, r]),
+        spawn("Spawn", [-4.0, r]),
         goal("Goal", [2.8, step]),
         kill_floor(),
     ], [("Spawn", "Goal")], custom_text="Let him fall first!", bonus=True)
@@ -348,7 +348,7 @@ SOLUTIONS.update({
     "level-38": ([[0.25, 1.5], [2.95, 1.5]], 0.4),
     "level-39": (raised([[-2.05, -4.55], [0.15, -4.55]], 0.1), 0.4),
     "level-40": (raised([[-1.95, -1.8], [0.2, -1.85]], 0.05), 0.4),
-    "bonus-4": ([[-2.3, -1.5], [2.25, -1.5]], 0.4),
+    "bonus-4": ([[-2.3, -1.8], [2.25, -1.8]], 0.4),
 })
 WRONG_LINES.update({
     "level-31": [("a ramp up to the flag, under the tunnel roof", [[-3.2, -3.88], [1.0, -1.3]], 0.5),
@@ -383,7 +383,7 @@ WRONG_LINES.update({
                   0.5)],
     "bonus-4": [("a bridge laid across at once: he drives over it", [[-2.4, -3.15], [2.5, -3.15]],
                   0.4),
-                ("a bridge drawn high up, onto the man by the flag", [[-2.3, -1.5], [2.9, -1.5]], 0.4),
+                ("a bridge drawn high up, onto the man by the flag", [[-2.3, -1.8], [2.9, -1.8]], 0.4),
                 ("a bridge drawn very high, landing on the car", [[-2.3, 1.5], [2.25, 1.5]], 0.4),
                  ("a post to stop him at the edge", [[2.4, -1.8], [2.4, -3.25]], 0.3)],
 })
