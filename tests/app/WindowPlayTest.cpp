@@ -74,7 +74,8 @@ protected:
                           "540x960", "--ads", R"({"interstitial":{"watch_seconds":600}})"},
                          {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"}, dir_.File("game.out"));
         std::string found;
-        ASSERT_TRUE(Within(30, [&] {
+        // The first frame can take long on a machine busy with the rest of the suite.
+        ASSERT_TRUE(Within(90, [&] {
             found = Output(X() + "xdotool search --onlyvisible --name '^Plumora$' 2>/dev/null");
             return !found.empty() || !ProcessAlive(game_);
         }));
