@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/SoftwareRasterizer.h"
@@ -260,6 +261,38 @@ void SdlRendererCore::ShowFrameTarget() {
     stretch({c.left, c.bottom - 1, columns, 1}, {c.left, c.bottom, columns, h - c.bottom});
 }
 
+namespace {
+
+// The canvas's edge line (`count` pixels `stride` apart), each pixel averaged with the `radius`
+// pixels either side along the edge: a cloud or a speck that touches the edge then carries on
+// into a bar as a soft band rather than a hard streak. Channels are averaged byte by byte, so
+// the pixel layout does not matter.
+std::vector<uint32_t> SoftenedEdge(const uint32_t* first, ptrdiff_t stride, int count, int radius) {
+    std::vector<uint32_t> out(static_cast<size_t>(count));
+    uint32_t sum[4] = {0, 0, 0, 0};
+    auto add = [&](int i, int sign) {
+        const uint32_t px = first[static_cast<ptrdiff_t>(i) * stride];
+        for (int b = 0; b < 4; ++b)
+            sum[b] += static_cast<uint32_t>(sign) * ((px >> (8 * b)) & 0xffu);
+    };
+    int lo = 0, hi = -1;  // the pixels in `sum`: [lo, hi]
+    for (int i = 0; i < count; ++i) {
+        const int want_lo = std::max(0, i - radius), want_hi = std::min(count - 1, i + radius);
+        while (hi < want_hi)
+            add(++hi, 1);
+        while (lo < want_lo)
+            add(lo++, -1);
+        const uint32_t n = static_cast<uint32_t>(hi - lo + 1);
+        uint32_t px = 0;
+        for (int b = 0; b < 4; ++b)
+            px |= ((sum[b] + n / 2) / n) << (8 * b);
+        out[static_cast<size_t>(i)] = px;
+    }
+    return out;
+}
+
+}  // namespace
+
 void SdlRendererCore::FillBars() {
     if (!renderer_ || impl_->useTarget || !impl_->rasterise || !impl_->rasterPixels) return;
     const CanvasPixels c = CanvasPixelsOf(box_);
@@ -272,21 +305,30 @@ void SdlRendererCore::FillBars() {
         return reinterpret_cast<uint32_t*>(impl_->rasterPixels +
                                            static_cast<ptrdiff_t>(y) * impl_->rasterPitch);
     };
+    const ptrdiff_t pitch = impl_->rasterPitch / 4;
+    // How far along the edge a bar pixel gathers its colour: a fortieth of the canvas.
+    const int sideRadius = std::max(1, (c.bottom - c.top) / 40);
+    const int endRadius = std::max(1, (c.right - c.left) / 40);
+    std::vector<uint32_t> leftEdge, rightEdge;
     auto sides = [&](int y0, int y1) {
+        if (leftEdge.empty()) {
+            leftEdge = SoftenedEdge(row(c.top) + c.left, pitch, c.bottom - c.top, sideRadius);
+            rightEdge = SoftenedEdge(row(c.top) + c.right - 1, pitch, c.bottom - c.top, sideRadius);
+        }
         for (int y = std::max(y0, c.top); y < std::min(y1, c.bottom); ++y) {
             uint32_t* p = row(y);
-            std::fill(p, p + c.left, p[c.left]);
-            std::fill(p + c.right, p + w, p[c.right - 1]);
+            std::fill(p, p + c.left, leftEdge[static_cast<size_t>(y - c.top)]);
+            std::fill(p + c.right, p + w, rightEdge[static_cast<size_t>(y - c.top)]);
         }
     };
-    auto above = [&] {
-        for (int y = 0; y < c.top; ++y)
-            std::memcpy(row(y), row(c.top), static_cast<size_t>(w) * 4);
+    auto end = [&](int y0, int y1, int edgeRow) {
+        if (y1 <= y0) return;
+        std::vector<uint32_t> line = SoftenedEdge(row(edgeRow), 1, w, endRadius);
+        for (int y = y0; y < y1; ++y)
+            std::memcpy(row(y), line.data(), static_cast<size_t>(w) * 4);
     };
-    auto below = [&] {
-        for (int y = c.bottom; y < h; ++y)
-            std::memcpy(row(y), row(c.bottom - 1), static_cast<size_t>(w) * 4);
-    };
+    auto above = [&] { end(0, c.top, c.top); };
+    auto below = [&] { end(c.bottom, h, c.bottom - 1); };
     if (!impl_->partial && impl_->areas.empty()) {
         sides(c.top, c.bottom);
         above();
@@ -299,7 +341,9 @@ void SdlRendererCore::FillBars() {
         const Rect r = impl_->areas[i];
         const int x0 = static_cast<int>(r.x), x1 = static_cast<int>(r.right());
         const int y0 = static_cast<int>(r.y), y1 = static_cast<int>(r.bottom());
-        const int ry0 = std::max(y0, c.top), ry1 = std::min(y1, c.bottom);
+        // A changed edge pixel colours the bar rows around it as far as the softening reaches.
+        const int ry0 = std::max(y0 - sideRadius, c.top);
+        const int ry1 = std::min(y1 + sideRadius, c.bottom);
         if (ry1 > ry0 && ((x0 <= c.left && x1 > c.left) || (x0 < c.right && x1 >= c.right))) {
             sides(ry0, ry1);
             const float rows = static_cast<float>(ry1 - ry0);
