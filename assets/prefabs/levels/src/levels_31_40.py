@@ -289,7 +289,7 @@ def level40():
     # The pillars stand a little below the lifts' bars, the first one narrow: the bridge
     # must begin on its top, where the car rolls down onto it; one reaching back over the
     # first shaft meets the car end on, a step too high to climb.
-    pillar, pright, pw = top - 0.2, top - 0.25, 0.35
+    pillar, pright, pw = top - 0.2, top - 0.25, 0.3
     ax, bx = -3.72, 1.64  # the lifts' middles
     return level("Level 40", [
         group("Ground", [
@@ -347,7 +347,7 @@ SOLUTIONS.update({
     "level-37": (raised([[-3.2, -2.88], [2.4, -2.88]], 0.08), 0.5),
     "level-38": ([[0.25, 1.5], [2.95, 1.5]], 0.4),
     "level-39": (raised([[-2.05, -4.55], [0.15, -4.55]], 0.1), 0.4),
-    "level-40": (raised([[-1.95, -1.8], [0.2, -1.85]], 0.05), 0.4),
+    "level-40": ([[-1.9, -1.75], [0.2, -1.75]], 0.4),
     "bonus-4": ([[-2.3, -1.8], [2.25, -1.8]], 0.4),
 })
 WRONG_LINES.update({
