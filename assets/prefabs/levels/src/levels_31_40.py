@@ -187,9 +187,10 @@ def level36():
             "button_cap:PressureButton": {"onPressPush": [{"target": {"ref": "Lift"},
                                                            "event": "DoLift"}]},
             "button_cap:BoxCollider2D": {"size": [0.8, 0.3], "offset": [0.0, 0.25]}}),
-        piece("stickman", "Stickman", [3.3, low], fields={":Stickman": {"isRandomAction": False}}),
+        # He stands close by the flag: the bridge only just reaches the road.
+        piece("stickman", "Stickman", [3.05, low], fields={":Stickman": {"isRandomAction": False}}),
         spawn("Spawn", [-4.3, up]),
-        goal("Goal", [3.2, low]),
+        goal("Goal", [3.05, low]),
         kill_floor(),
     ], [("Spawn", "Goal")], custom_text="Going down!")
 
@@ -343,7 +344,7 @@ SOLUTIONS.update({
     "level-33": (raised(bump(-3.2, 3.0, -2.85, -2.85, 1.75, 20), 0.08), 0.6),
     "level-34": (raised([[0.5, -1.5], [2.75, -1.5]], 0.05), 0.4),
     "level-35": (raised([[-3.5, -2.88], [0.9, -2.88]], 0.08), 0.5),
-    "level-36": (raised([[-0.4, -4.15], [2.8, -4.15]], 0.08), 0.4),
+    "level-36": (raised([[-0.4, -4.15], [2.55, -4.15]], 0.08), 0.4),
     "level-37": (raised([[-3.2, -2.88], [2.4, -2.88]], 0.08), 0.5),
     "level-38": ([[0.25, 1.5], [2.95, 1.5]], 0.4),
     "level-39": ([[-1.9, -4.4], [0.15, -4.5]], 0.4),
@@ -367,7 +368,8 @@ WRONG_LINES.update({
                  ("an arch over the barrel, into the tunnel roof", bump(-3.5, 3.0, -2.85, -2.55, 1.2),
                   0.5)],
     "level-36": [("a ramp down into the overhang", [[-1.9, -1.5], [2.6, -4.1]], 0.5),
-                 ("a bridge too short for the gap down there", [[-0.7, -4.1], [1.6, -4.1]], 0.3)],
+                 ("a bridge too short for the gap down there", [[-0.7, -4.1], [1.6, -4.1]], 0.3),
+                 ("a bridge laid on to the flag, onto the man", [[-0.4, -4.07], [2.95, -4.07]], 0.4)],
     "level-37": [("a plank on the trapdoor, which falls with it", [[-1.0, -2.8], [1.0, -2.8]], 0.3),
                  ("a line on the button", [[-2.8, -2.5], [-2.0, -2.5]], 0.3)],
     "level-38": [("a bridge over the hole at once, through him", [[0.25, -2.85], [3.05, -2.85]],
