@@ -253,15 +253,15 @@ def level39():
     sy = 1.7  # both lifts travel (2.6 - 0.98) x 1.7 = 2.75 m
     y0 = r - (0.98 + 0.18) * sy  # the housings
     top = y0 + (2.6 + 0.18) * sy  # a bar's top when up
-    # The pillars stand a little below the lifts' bars: a bridge must begin on the pillar, where
-    # the car rolls down onto it; one reaching back over the first shaft meets the car end on,
-    # a step too high to climb.
-    floor = r - 0.2
+    # The pillars stand a little below the lifts' bars, the first a little higher than the
+    # second: a bridge must begin at the first pillar's edge, where the car rolls down onto it;
+    # one reaching back over the first shaft meets the car end on, a step too high to climb.
+    left, right = r - 0.15, r - 0.25
     ax, bx = -3.72, 1.64  # the lifts' middles
     return level("Level 39", [
         group("Ground", [ground("ledge", 2.92, 4, top, "snow", right_cap=False)]),
-        block("PillarLeft", [-2.19, (floor - 10.0) / 2], [0.5, floor + 10.0], sprite="wall"),
-        block("PillarRight", [0.11, (floor - 10.0) / 2], [0.5, floor + 10.0], sprite="wall"),
+        block("PillarLeft", [-2.19, (left - 10.0) / 2], [0.5, left + 10.0], sprite="wall"),
+        block("PillarRight", [0.11, (right - 10.0) / 2], [0.5, right + 10.0], sprite="wall"),
         # The first shaft's far wall holds the car on its lift until it is down.
         block("Wall", [-2.09, (r + 1.15 + top + 2.2) / 2], [0.7, top + 2.2 - r - 1.15], sprite="wall"),
         {"name": "GapKill", "tag": "KILLZONE", "position": [-1.04, r - 1.5], "components": [
@@ -346,7 +346,7 @@ SOLUTIONS.update({
     "level-36": (raised([[-0.4, -4.15], [2.8, -4.15]], 0.08), 0.4),
     "level-37": (raised([[-3.2, -2.88], [2.4, -2.88]], 0.08), 0.5),
     "level-38": ([[0.25, 1.5], [2.95, 1.5]], 0.4),
-    "level-39": (raised([[-2.05, -4.55], [0.15, -4.55]], 0.1), 0.4),
+    "level-39": ([[-1.9, -4.4], [0.15, -4.5]], 0.4),
     "level-40": ([[-1.9, -1.75], [0.2, -1.75]], 0.4),
     "bonus-4": ([[-2.3, -1.8], [2.25, -1.8]], 0.4),
 })
@@ -374,7 +374,7 @@ WRONG_LINES.update({
                   0.4),
                  ("a bridge just over his head, landing on it", [[0.25, -1.0], [3.05, -1.0]], 0.4)],
     "level-39": [("a bridge along the top, past the lift's wall", [[-1.6, -1.6], [2.8, -1.6]], 0.5),
-                 ("a bridge too short for the gap down there", [[-2.15, -4.6], [-0.9, -4.6]], 0.3),
+                 ("a bridge too short for the gap down there", [[-2.1, -4.4], [-0.9, -4.4]], 0.3),
                  ("a bridge reaching back over the first shaft", [[-3.0, -4.45], [0.15, -4.45]], 0.4)],
     "level-40": [("a road along the bottom, cut short at the pillar", [[-1.7, -4.35], [3.0, -4.35]],
                   0.5),
