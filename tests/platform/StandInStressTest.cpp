@@ -221,6 +221,16 @@ TEST_F(StandInStressTest, MediationAnswersEveryLoadAndShowExactlyOnce) {
             if (step % 64 == 0) (void)service.Records();  // the driver's query meanwhile
         });
     ASSERT_TRUE(Settle(service.thread()));
+    // Which outcome a racing request met is up to the threads; each outcome then meets one
+    // rewarded request of its own while it holds still, so every kind of answer is sure to come.
+    for (size_t k = 0; k < outcomes.size(); ++k) {
+        service.SetOutcome(MediationAdFormat::Rewarded, outcomes[k]);
+        const std::string unit = "still-" + std::to_string(k);
+        service.LoadAd(MediationAdFormat::Rewarded, unit);
+        service.ShowAd(MediationAdFormat::Rewarded, unit, "p", "");
+        requests += 2;
+        ASSERT_TRUE(Settle(service.thread()));
+    }
 
     for (int t = 0; t < kThreads; ++t) {
         for (int i = 0; i < kRounds; ++i) {
