@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -29,6 +31,17 @@ struct Row {
     bool ceiling = true;
     const char* unit = "";
 };
+
+// A row whose figure is `top` / `bottom` (one cost set against another), known when both were
+// measured and `bottom` is not zero.
+Row RatioRow(std::string goal, bool measured, double top, double bottom, double bound) {
+    Row row{std::move(goal)};
+    row.known = measured && bottom > 0;
+    row.measured = row.known ? top / bottom : 0;
+    row.bound = bound;
+    row.unit = "x";
+    return row;
+}
 
 void Print(const Row& row) {
     if (!row.known) {
@@ -79,49 +92,31 @@ void GoalReport::Finalize() {
     idle.unit = "us";
     rows.push_back(idle);
 
-    Row point{"line point at 10,000 / at 100 points, awake, <= 1.3x"};
     double small = 0, large = 0;
     const std::string prefix = "BM_AddPointToLine/points:";
     const std::string suffix = "/asleep:0/iterations:4096/manual_time";
-    point.known = Counter(prefix + "100" + suffix, "inSimulation", small) &&
-                  Counter(prefix + "10000" + suffix, "inSimulation", large) && small > 0;
-    point.measured = point.known ? large / small : 0;
-    point.bound = 1.3;
-    point.unit = "x";
-    rows.push_back(point);
+    bool found = Counter(prefix + "100" + suffix, "inSimulation", small) &&
+                 Counter(prefix + "10000" + suffix, "inSimulation", large);
+    rows.push_back(
+        RatioRow("line point at 10,000 / at 100 points, awake, <= 1.3x", found, large, small, 1.3));
 
     // Box2D alone making the same fixtures: what the engine cannot go below.
-    Row rawPoint{"  raw Box2D, the same fixtures: 10,000 / 100"};
-    double rawSmall = 0, rawLarge = 0;
     const std::string rawPrefix = "BM_AddPointRawBox2D/points:";
     const std::string rawSuffix = "/iterations:4096/manual_time";
-    rawPoint.known = Time(rawPrefix + "100" + rawSuffix, benchmark::kNanosecond, rawSmall) &&
-                     Time(rawPrefix + "10000" + rawSuffix, benchmark::kNanosecond, rawLarge) &&
-                     rawSmall > 0;
-    rawPoint.measured = rawPoint.known ? rawLarge / rawSmall : 0;
-    rawPoint.bound = 1.3;
-    rawPoint.unit = "x";
-    rows.push_back(rawPoint);
+    found = Time(rawPrefix + "100" + rawSuffix, benchmark::kNanosecond, small) &&
+            Time(rawPrefix + "10000" + rawSuffix, benchmark::kNanosecond, large);
+    rows.push_back(
+        RatioRow("  raw Box2D, the same fixtures: 10,000 / 100", found, large, small, 1.3));
 
-    Row destroy{"destroying a line: per point at 10,000 / at 100 <= 1.3x"};
-    double d100 = 0, d10000 = 0;
-    destroy.known =
-        Time("BM_DestroyLine/points:100/finished:1", benchmark::kMillisecond, d100) &&
-        Time("BM_DestroyLine/points:10000/finished:1", benchmark::kMillisecond, d10000) && d100 > 0;
-    destroy.measured = destroy.known ? (d10000 / 10000) / (d100 / 100) : 0;
-    destroy.bound = 1.3;
-    destroy.unit = "x";
-    rows.push_back(destroy);
+    found = Time("BM_DestroyLine/points:100/finished:1", benchmark::kMillisecond, small) &&
+            Time("BM_DestroyLine/points:10000/finished:1", benchmark::kMillisecond, large);
+    rows.push_back(RatioRow("destroying a line: per point at 10,000 / at 100 <= 1.3x", found,
+                            large / 10000, small / 100, 1.3));
 
-    Row rawDestroy{"  raw Box2D, the same body: per point 10,000 / 100"};
-    double rd100 = 0, rd10000 = 0;
-    rawDestroy.known =
-        Time("BM_DestroyLineRawBox2D/points:100", benchmark::kMillisecond, rd100) &&
-        Time("BM_DestroyLineRawBox2D/points:10000", benchmark::kMillisecond, rd10000) && rd100 > 0;
-    rawDestroy.measured = rawDestroy.known ? (rd10000 / 10000) / (rd100 / 100) : 0;
-    rawDestroy.bound = 1.3;
-    rawDestroy.unit = "x";
-    rows.push_back(rawDestroy);
+    found = Time("BM_DestroyLineRawBox2D/points:100", benchmark::kMillisecond, small) &&
+            Time("BM_DestroyLineRawBox2D/points:10000", benchmark::kMillisecond, large);
+    rows.push_back(RatioRow("  raw Box2D, the same body: per point 10,000 / 100", found,
+                            large / 10000, small / 100, 1.3));
 
     Row attempt{"slowest level attempt >= 1,000x real time"};
     attempt.ceiling = false;
@@ -147,14 +142,11 @@ void GoalReport::Finalize() {
     rows.push_back(attempt);
     rows.push_back(attemptRaw);
 
-    Row step{"physics step: engine / raw Box2D (the limit is 1x)"};
     double engine = 0, raw = 0;
-    step.known = Time("BM_PhysicsStepEngine", benchmark::kMicrosecond, engine) &&
-                 Time("BM_PhysicsStepRawBox2D", benchmark::kMicrosecond, raw) && raw > 0;
-    step.measured = step.known ? engine / raw : 0;
-    step.bound = 1.0;
-    step.unit = "x";
-    rows.push_back(step);
+    found = Time("BM_PhysicsStepEngine", benchmark::kMicrosecond, engine) &&
+            Time("BM_PhysicsStepRawBox2D", benchmark::kMicrosecond, raw);
+    rows.push_back(
+        RatioRow("physics step: engine / raw Box2D (the limit is 1x)", found, engine, raw, 1.0));
 
     Row start{"headless start to WAITDRAW <= 40 ms"};
     start.known =
