@@ -75,10 +75,14 @@ protected:
                          {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"}, dir_.File("game.out"));
         std::string found;
         // The first frame can take long on a machine busy with the rest of the suite.
-        ASSERT_TRUE(Within(90, [&] {
-            found = Output(X() + "xdotool search --onlyvisible --name '^Plumora$' 2>/dev/null");
-            return !found.empty() || !ProcessAlive(game_);
-        }));
+        ASSERT_TRUE(Within(
+            90,
+            [&] {
+                found = Output(X() + "xdotool search --onlyvisible --name '^Plumora$' 2>/dev/null");
+                return !found.empty() || !ProcessAlive(game_);
+            }))
+            << "no game window on " << display_
+            << "; the game said: " << Output("cat " + dir_.File("game.out"));
         ASSERT_TRUE(ProcessAlive(game_))
             << "the game ended: " << Output("cat " + dir_.File("game.out"));
         window_ = found.substr(0, found.find('\n'));
