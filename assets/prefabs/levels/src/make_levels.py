@@ -518,6 +518,8 @@ WRONG_LINES.update({
 
 # Later levels live in a module per ten levels; importing one registers its levels.
 import levels_21_30  # noqa: E402,F401
+# Before levels_31_40, whose check that levels 21 to 30 are all there covers 33 and 37 too.
+import levels_crossing  # noqa: E402,F401
 import levels_31_40  # noqa: E402,F401
 
 
