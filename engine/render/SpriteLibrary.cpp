@@ -15,6 +15,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
+#include "engine/render/RasterCache.h"
 
 namespace engine {
 namespace {
@@ -27,36 +28,55 @@ std::unique_ptr<SpriteLibrary>& SharedSlot() {
     return slot;
 }
 
+// Straight colour channels of premultiplied ones: kUnpremultiply[a][c] for alpha a above 0.
+struct UnpremultiplyTable {
+    uint8_t value[256][256];
+    UnpremultiplyTable() {
+        for (uint32_t a = 0; a < 256; ++a) {
+            for (uint32_t c = 0; c < 256; ++c) {
+                value[a][c] =
+                    a == 0 ? 0
+                           : static_cast<uint8_t>(std::min<uint32_t>(255, (c * 255 + a / 2) / a));
+            }
+        }
+    }
+};
+
 // cairo's premultiplied native-endian ARGB to straight RGBA. Fully transparent pixels take the
 // colour of their visible neighbours, so that filtering at the art's edges does not pull in
 // black.
 void ToStraightRgba(const unsigned char* data, int stride, Image& out) {
+    static const UnpremultiplyTable table;
     const int w = out.width(), h = out.height();
     uint8_t* dst = out.pixels();
     for (int y = 0; y < h; ++y) {
         const uint32_t* row =
             reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
-        for (int x = 0; x < w; ++x) {
-            uint32_t p = row[x];
-            uint32_t a = p >> 24;
-            uint8_t* d = dst + (static_cast<size_t>(y) * w + x) * 4;
-            if (a == 0) {
+        uint8_t* d = dst + static_cast<size_t>(y) * w * 4;
+        for (int x = 0; x < w; ++x, d += 4) {
+            const uint32_t p = row[x];
+            const uint32_t a = p >> 24;
+            if (a == 255) {
+                d[0] = static_cast<uint8_t>(p >> 16);
+                d[1] = static_cast<uint8_t>(p >> 8);
+                d[2] = static_cast<uint8_t>(p);
+                d[3] = 255;
+            } else if (a == 0) {
                 d[0] = d[1] = d[2] = d[3] = 0;
-                continue;
+            } else {
+                const uint8_t* un = table.value[a];
+                d[0] = un[(p >> 16) & 0xFF];
+                d[1] = un[(p >> 8) & 0xFF];
+                d[2] = un[p & 0xFF];
+                d[3] = static_cast<uint8_t>(a);
             }
-            auto un = [a](uint32_t c) {
-                return static_cast<uint8_t>(std::min<uint32_t>(255, (c * 255 + a / 2) / a));
-            };
-            d[0] = un((p >> 16) & 0xFF);
-            d[1] = un((p >> 8) & 0xFF);
-            d[2] = un(p & 0xFF);
-            d[3] = static_cast<uint8_t>(a);
         }
     }
-    std::vector<uint8_t> bled(out.pixels(), out.pixels() + out.byteSize());
+    // In place: a transparent pixel stays transparent when given a colour, and only visible
+    // pixels lend theirs, so no pixel sees a colour given in this pass.
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            uint8_t* d = bled.data() + (static_cast<size_t>(y) * w + x) * 4;
+            uint8_t* d = dst + (static_cast<size_t>(y) * w + x) * 4;
             if (d[3] != 0) continue;
             int r = 0, g = 0, b = 0, n = 0;
             for (int dy = -1; dy <= 1; ++dy) {
@@ -77,7 +97,6 @@ void ToStraightRgba(const unsigned char* data, int stride, Image& out) {
             d[2] = static_cast<uint8_t>(b / n);
         }
     }
-    std::copy(bled.begin(), bled.end(), out.pixels());
 }
 
 bool ReadNumberPair(const nlohmann::json& v, Vec2& out) {
@@ -95,8 +114,10 @@ struct SpriteLibrary::Impl {
     };
     struct Record {
         std::shared_ptr<SpriteInfo> info;
-        std::string path;     // the SVG file, or empty
-        std::string svgText;  // art given as text
+        std::string path;      // the SVG file, or empty
+        std::string svgText;   // art given as text
+        std::string fileText;  // the SVG file's bytes, once the disk cache needed them
+        bool fileRead = false;
         RsvgHandle* handle = nullptr;
         bool loadTried = false;
         bool broken = false;
@@ -111,12 +132,29 @@ struct SpriteLibrary::Impl {
     }
 
     bool Load(Record& r);
+    // The SVG's bytes (what the disk cache knows the art by); empty when unreadable.
+    const std::string& SvgBytes(Record& r);
     std::shared_ptr<const Image> Rasterise(Record& r, int width, int height);
 
     std::map<std::string, Record> records;
     std::set<std::string> unknownLogged;
     int64_t frame = 0;
+    std::unique_ptr<RasterCache> diskCache;
 };
+
+const std::string& SpriteLibrary::Impl::SvgBytes(Record& r) {
+    if (r.path.empty()) return r.svgText;
+    if (!r.fileRead) {
+        r.fileRead = true;
+        std::ifstream in(r.path, std::ios::binary);
+        if (in) {
+            std::ostringstream text;
+            text << in.rdbuf();
+            r.fileText = std::move(text).str();
+        }
+    }
+    return r.fileText;
+}
 
 bool SpriteLibrary::Impl::Load(Record& r) {
     if (r.loadTried) return !r.broken;
@@ -307,7 +345,7 @@ std::shared_ptr<const Image> SpriteLibrary::Raster(const Sprite& sprite, float p
     auto it = impl_->records.find(sprite.name());
     if (it == impl_->records.end()) return Placeholder();
     Impl::Record& r = it->second;
-    if (!impl_->Load(r)) return Placeholder();
+    if (r.broken) return Placeholder();
     const int edge = exact ? std::clamp(static_cast<int>(std::lround(pixels)), 1,
                                         static_cast<int>(kMaxRasterPixels))
                            : BucketPixels(pixels);
@@ -324,15 +362,41 @@ std::shared_ptr<const Image> SpriteLibrary::Raster(const Sprite& sprite, float p
     } else {
         width = std::max(1, static_cast<int>(std::lround(edge * size.x / size.y)));
     }
+    RasterCache* disk = impl_->diskCache.get();
+    if (disk) {
+        const std::string& bytes = impl_->SvgBytes(r);
+        if (!bytes.empty()) {
+            if (std::shared_ptr<const Image> kept = disk->Find(bytes, width, height)) {
+                ++diskCacheHits_;
+                r.rasters[edge] = {kept, impl_->frame};
+                return kept;
+            }
+        }
+    }
+    if (!impl_->Load(r)) return Placeholder();
     ++rasterisations_;
     auto image = impl_->Rasterise(r, width, height);
     if (!image) return Placeholder();
     r.rasters[edge] = {image, impl_->frame};
+    if (disk) {
+        const std::string& bytes = impl_->SvgBytes(r);
+        if (!bytes.empty()) disk->Store(bytes, image);
+    }
     return image;
+}
+
+void SpriteLibrary::UseRasterCache(std::unique_ptr<RasterCache> cache) {
+    impl_->diskCache = std::move(cache);
+}
+
+RasterCache* SpriteLibrary::rasterCache() const {
+    return impl_->diskCache.get();
 }
 
 void SpriteLibrary::BeginFrame() {
     ++impl_->frame;
+    // The files of the first frame's art wait until that frame is on show.
+    if (impl_->diskCache && impl_->frame > 1) impl_->diskCache->WritePending(1);
     if (impl_->frame % 60 != 0) return;
     for (auto& [name, r] : impl_->records) {
         std::erase_if(r.rasters, [&](const auto& entry) {
