@@ -23,9 +23,11 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/render/NullRenderBackend.h"
+#include "engine/render/RasterCache.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/render/SdlPlatformEvents.h"
 #include "engine/render/SdlRenderBackend.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/save/PlayerPrefs.h"
 #include "engine/save/SqliteKeyValueStore.h"
 #include "engine/tween/TweenManager.h"
@@ -167,6 +169,9 @@ bool GameApp::Boot(std::string& error) {
         nullBackend_ = std::make_unique<engine::NullRenderBackend>();
         renderer_ = std::make_unique<engine::Renderer2D>(*nullBackend_);
     } else {
+        // Later launches read the art's rasters back instead of rasterising the SVGs again.
+        engine::SpriteLibrary::Shared().UseRasterCache(
+            std::make_unique<engine::RasterCache>(dataDir_ + "/cache/art"));
         renderer_ = std::make_unique<engine::Renderer2D>(*window_);
     }
     engine_->AddSystem(renderer_.get());

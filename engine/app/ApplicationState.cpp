@@ -123,10 +123,14 @@ bool AnyInterfaceUp() {
     return up;
 }
 
-double DefaultRealtime() {
-    if (Engine* engine = Engine::TryGet()) return engine->clock().realtimeSinceStartup();
+double HostSeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+double DefaultRealtime() {
+    if (Engine* engine = Engine::TryGet()) return engine->clock().realtimeSinceStartup();
+    return HostSeconds();
 }
 
 }  // namespace
@@ -135,7 +139,8 @@ ApplicationState::ApplicationState(ApplicationInfo info)
     : info_(std::move(info)),
       urlOpener_(SpawnXdgOpen),
       probe_(AnyInterfaceUp),
-      realtime_(DefaultRealtime) {}
+      realtime_(DefaultRealtime),
+      hostClock_(HostSeconds) {}
 
 bool ApplicationState::OpenURL(const std::string& url) {
     if (std::string why = WhyRefused(url); !why.empty()) {
@@ -178,9 +183,15 @@ NetworkReachability ApplicationState::internetReachability() {
         // A clock that went back (the engine started after the first probe) also refreshes.
         bool stale = !lastProbeTime_ || now - *lastProbeTime_ >= kReachabilityRefreshSeconds ||
                      now < *lastProbeTime_;
+        double host = headless_ ? hostClock_() : 0.0;
+        if (stale && lastProbeTime_ && headless_) {
+            stale = host - lastProbeHostTime_ >= kReachabilityRefreshSeconds ||
+                    host < lastProbeHostTime_;
+        }
         if (stale) {
             lastProbeReachable_ = probe_();
             lastProbeTime_ = now;
+            lastProbeHostTime_ = host;
         }
         reachable = lastProbeReachable_;
     }
@@ -203,6 +214,12 @@ void ApplicationState::SetReachabilityProbe(std::function<bool()> probe) {
 void ApplicationState::SetRealtimeFunction(std::function<double()> realtime) {
     std::lock_guard lock(mutex_);
     realtime_ = realtime ? std::move(realtime) : std::function<double()>(DefaultRealtime);
+    lastProbeTime_.reset();
+}
+
+void ApplicationState::SetHostClockFunction(std::function<double()> host) {
+    std::lock_guard lock(mutex_);
+    hostClock_ = host ? std::move(host) : std::function<double()>(HostSeconds);
     lastProbeTime_.reset();
 }
 

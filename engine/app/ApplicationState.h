@@ -56,14 +56,18 @@ public:
 
     // LocalArea while some non-loopback interface is up and running with an IP address,
     // NotReachable otherwise; the override (the driver's "network" command) answers instead
-    // while set. The probe runs at most every kReachabilityRefreshSeconds of real time.
+    // while set. The probe runs at most every kReachabilityRefreshSeconds of real time; in a
+    // headless run, whose real time is virtual and races ahead, also of the host's own clock,
+    // so it asks the system no more often than the window does.
     NetworkReachability internetReachability();
     void SetReachabilityOverride(std::optional<bool> reachable);
     static constexpr double kReachabilityRefreshSeconds = 2.0;
-    // Replaces the interface probe and the real-time source (tests). The default time is the
-    // engine clock's real time while an engine runs, a monotonic clock otherwise.
+    // Replaces the interface probe, the real-time source and the host's clock (tests). The
+    // default time is the engine clock's real time while an engine runs, a monotonic clock
+    // otherwise; the host's clock is a monotonic clock.
     void SetReachabilityProbe(std::function<bool()> probe);
     void SetRealtimeFunction(std::function<double()> realtime);
+    void SetHostClockFunction(std::function<double()> host);
 
     // One short vibration: the haptics hook when the window installed one, otherwise a logged
     // "Vibrate" line. Counted either way.
@@ -96,7 +100,9 @@ private:
     std::optional<bool> reachabilityOverride_;
     std::function<bool()> probe_;
     std::function<double()> realtime_;
+    std::function<double()> hostClock_;
     std::optional<double> lastProbeTime_;
+    double lastProbeHostTime_ = 0.0;  // the host's clock then (headless runs)
     bool lastProbeReachable_ = false;
 };
 

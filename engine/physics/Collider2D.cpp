@@ -202,6 +202,31 @@ void Collider2D::ReportBadField(const char* field, const std::string& problem) c
                problem);
 }
 
+namespace {
+
+// How far the point lies outside the fixture's shape (negative inside); `out` gets the closest
+// points of the shape's core.
+float GapToPoint(const b2Fixture& f, b2Vec2 point, b2DistanceOutput& out) {
+    const b2Shape& shape = *f.GetShape();
+    b2DistanceInput in;
+    in.proxyA.Set(&shape, 0);
+    in.proxyB.Set(&point, 1, 0.0f);
+    in.transformA = f.GetBody()->GetTransform();
+    in.transformB.SetIdentity();
+    in.useRadii = false;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2Distance(&out, &cache, &in);
+    return out.distance - GeometricRadius(shape);
+}
+
+}  // namespace
+
+bool Collider2D::FixtureTouchesCircle(const b2Fixture& fixture, Vec2 center, float radius) {
+    b2DistanceOutput out;
+    return GapToPoint(fixture, ToB2(center), out) <= radius;
+}
+
 bool Collider2D::TouchesCircle(Vec2 center, float radius, Vec2* closest,
                                const std::vector<b2Fixture*>* near) const {
     bool touching = false;
@@ -209,26 +234,15 @@ bool Collider2D::TouchesCircle(Vec2 center, float radius, Vec2* closest,
     b2Vec2 point = ToB2(center);
     for (b2Fixture* f : fixtures_) {
         if (near && !std::binary_search(near->begin(), near->end(), f)) continue;
-        const b2Shape& shape = *f->GetShape();
-        b2DistanceInput in;
-        in.proxyA.Set(&shape, 0);
-        in.proxyB.Set(&point, 1, 0.0f);
-        in.transformA = f->GetBody()->GetTransform();
-        in.transformB.SetIdentity();
-        in.useRadii = false;
-        b2SimplexCache cache;
-        cache.count = 0;
         b2DistanceOutput out;
-        b2Distance(&out, &cache, &in);
-        float g = GeometricRadius(shape);
-        float gap = out.distance - g;
+        float gap = GapToPoint(*f, point, out);
         if (gap > radius || gap >= bestGap) continue;
         touching = true;
         bestGap = gap;
         if (closest) {
             Vec2 core = FromB2(out.pointA);
             Vec2 away = (center - core).Normalized();
-            *closest = out.distance > 0.0f ? core + away * g : center;
+            *closest = out.distance > 0.0f ? core + away * GeometricRadius(*f->GetShape()) : center;
         }
     }
     return touching;

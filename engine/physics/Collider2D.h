@@ -102,6 +102,8 @@ private:
     // touch it, so the answer is the same).
     bool TouchesCircle(Vec2 center, float radius, Vec2* closest,
                        const std::vector<b2Fixture*>* near = nullptr) const;
+    // The same test against one of its fixtures.
+    static bool FixtureTouchesCircle(const b2Fixture& fixture, Vec2 center, float radius);
     // Sweeps a circle from `origin` by `translation`; on a hit gives the fraction travelled and
     // the surface normal. A circle that starts touching is not a hit here. `near` as above.
     bool CastCircle(Vec2 origin, float radius, Vec2 translation, float* fraction, Vec2* normal,

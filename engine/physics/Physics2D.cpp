@@ -87,21 +87,41 @@ Collider2D* Physics2D::OverlapCircleFirst(Vec2 center, float radius,
                                           uint32_t layerMask) {
     PhysicsWorld2D* world = ReadyWorld();
     if (!world || !ValidCircle("OverlapCircle", center, radius)) return nullptr;
-    BoxQuery query;
+    // Tests fixture by fixture as the broad phase reports them and stops at the first that
+    // touches the circle and is taken: a wheel on a long line is answered by the first piece of
+    // line under it, without listing (or measuring the distance to) the rest.
+    class FirstQuery : public b2QueryCallback {
+    public:
+        FirstQuery(Vec2 center, float radius, const std::function<bool(const Collider2D&)>& accept,
+                   uint32_t layerMask)
+            : center_(center), radius_(radius), accept_(accept), layerMask_(layerMask) {}
+
+        bool ReportFixture(b2Fixture* fixture) override {
+            auto* c = reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
+            if (!c || !c->isActiveAndEnabled() ||
+                !LayerMask::Contains(layerMask_, c->gameObject().layer())) {
+                return true;
+            }
+            // The filter first: it turns the asker's own fixtures away without a distance test.
+            if (!accept_(*c) || !Collider2D::FixtureTouchesCircle(*fixture, center_, radius_))
+                return true;
+            found = c;
+            return false;
+        }
+        Collider2D* found = nullptr;
+
+    private:
+        Vec2 center_;
+        float radius_;
+        const std::function<bool(const Collider2D&)>& accept_;
+        uint32_t layerMask_;
+    };
+    FirstQuery query(center, radius, accept, layerMask);
     b2AABB box;
     box.lowerBound = ToB2(center - Vec2{radius, radius});
     box.upperBound = ToB2(center + Vec2{radius, radius});
     world->world().QueryAABB(&query, box);
-    // Fixture by fixture: a collider touches the circle where one of its fixtures found here does.
-    std::vector<b2Fixture*> one(1);
-    for (size_t i = 0; i < query.found.size(); ++i) {
-        Collider2D* c = query.found[i];
-        if (!c->isActiveAndEnabled() || !LayerMask::Contains(layerMask, c->gameObject().layer()))
-            continue;
-        one[0] = query.fixtures[i];
-        if (c->TouchesCircle(center, radius, nullptr, &one) && accept(*c)) return c;
-    }
-    return nullptr;
+    return query.found;
 }
 
 Collider2D* Physics2D::OverlapCircle(Vec2 center, float radius, uint32_t layerMask) {

@@ -31,7 +31,8 @@ public:
     static Collider2D* OverlapCircle(Vec2 center, float radius,
                                      uint32_t layerMask = LayerMask::kDefaultRaycastLayers);
     // A collider touching the circle that `accept` takes, or null: the first met, in no set
-    // order. Cheaper than OverlapCircleAll when only whether there is one matters.
+    // order. Cheaper than OverlapCircleAll when only whether there is one matters. `accept` is
+    // asked while the world is being searched: it only looks (no collider or body may change).
     static Collider2D* OverlapCircleFirst(Vec2 center, float radius,
                                           const std::function<bool(const Collider2D&)>& accept,
                                           uint32_t layerMask = LayerMask::kDefaultRaycastLayers);

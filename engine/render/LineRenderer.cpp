@@ -17,6 +17,26 @@ constexpr float kMiterLimit = 3.0f;
 // The inside of a round or bevelled bend is pulled in by at most this many half widths.
 constexpr float kInnerLimit = 2.0f;
 constexpr float kPi = 3.14159265358979f;
+// A round join is drawn only where the bend is sharper than 10 degrees. Below that a mitred
+// corner lies within 0.4% of a half width of the arc (a twentieth of a pixel on a full-HD
+// screen), and a hand-drawn line bends a little at almost every point: the arcs' tiny
+// triangles would be most of its mesh.
+const float kRoundJoinCos = std::cos(10.0f * kPi / 180.0f);
+
+// An inner position closer than this share of the line's width to the straight run from the
+// last kept position to the next one adds nothing the eye can see, only triangles: it is left
+// out of the mesh. At most this many positions in a row are left out, so deciding costs the
+// same at any length.
+constexpr float kDropShareOfWidth = 0.01f;
+constexpr int kLongestDroppedRun = 16;
+
+float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
+    const Vec2 ab = b - a;
+    const float length2 = ab.LengthSquared();
+    float t = length2 > 1e-12f ? Vec2::Dot(p - a, ab) / length2 : 0.0f;
+    t = std::clamp(t, 0.0f, 1.0f);
+    return Vec2::Distance(p, a + ab * t);
+}
 
 Vec2 LeftNormal(Vec2 d) {
     return {-d.y, d.x};
@@ -146,11 +166,31 @@ void LineRenderer::BuildStart() {
     rightTail_ = right;
     prevLeft_ = left;
     prevRight_ = right;
+    lastKept_ = 0;
+}
+
+float LineRenderer::DropTolerance() const {
+    return kDropShareOfWidth * std::max(std::min(startWidth(), endWidth()), 0.0f);
+}
+
+bool LineRenderer::Droppable(int i) const {
+    if (builtTolerance_ <= 0.0f || i - lastKept_ > kLongestDroppedRun) return false;
+    const Vec2 from = points_[lastKept_], to = points_[i + 1];
+    for (int j = lastKept_ + 1; j <= i; ++j) {
+        if (DistanceToSegment(points_[j], from, to) > builtTolerance_) return false;
+    }
+    return true;
+}
+
+Vec2 LineRenderer::DirectionInto(int i) const {
+    const Vec2 d = points_[i] - points_[lastKept_];
+    return d.LengthSquared() > 1e-12f ? d.Normalized() : Direction(i - 1);
 }
 
 void LineRenderer::BuildPoint(int i) {
     const int last = positionCount() - 1;
-    const Vec2 d0 = Direction(i - 1);
+    if (i < last && Droppable(i)) return;
+    const Vec2 d0 = DirectionInto(i);
     const Vec2 n0 = LeftNormal(d0);
     int inLeft, inRight, outLeft, outRight;
 
@@ -166,7 +206,8 @@ void LineRenderer::BuildPoint(int i) {
         const float cosHalf = Vec2::Dot(m, n0);
         const float miter = cosHalf > 1e-4f ? 1.0f / cosHalf : 1e4f;
         const bool straight = dot > 0.9999f;
-        if (straight || (numCornerVertices <= 0 && miter <= kMiterLimit)) {
+        const bool gentle = numCornerVertices <= 0 || dot > kRoundJoinCos;
+        if (straight || (gentle && miter <= kMiterLimit)) {
             inLeft = outLeft = AddEdge(i, m * miter, m * miter);
             inRight = outRight = AddEdge(i, -m * miter, -m * miter);
         } else {
@@ -209,6 +250,7 @@ void LineRenderer::BuildPoint(int i) {
                 ExtendSide(tail, outside[k]);
             prevLeft_ = outLeft;
             prevRight_ = outRight;
+            lastKept_ = i;
             return;
         }
     }
@@ -218,14 +260,18 @@ void LineRenderer::BuildPoint(int i) {
     ExtendSide(rightTail_, inRight);
     prevLeft_ = outLeft;
     prevRight_ = outRight;
+    lastKept_ = i;
     if (i == last) BuildCap(i, d0, -n0, inRight, inLeft);
 }
 
 void LineRenderer::Rebuild() {
     const int n = positionCount();
-    if (builtCaps_ != numCapVertices || builtCorners_ != numCornerVertices) {
+    const float tolerance = DropTolerance();
+    if (builtCaps_ != numCapVertices || builtCorners_ != numCornerVertices ||
+        builtTolerance_ != tolerance) {
         builtCaps_ = numCapVertices;
         builtCorners_ = numCornerVertices;
+        builtTolerance_ = tolerance;
         validPoints_ = 0;
     }
     if (n < 2) {
@@ -250,6 +296,7 @@ void LineRenderer::Rebuild() {
     rightTail_ = mark.rightTail;
     prevLeft_ = mark.prevLeft;
     prevRight_ = mark.prevRight;
+    lastKept_ = mark.lastKept;
     marks_.resize(n);
     distances_.resize(n);
     distances_[0] = 0.0f;
@@ -257,8 +304,8 @@ void LineRenderer::Rebuild() {
         distances_[i] = distances_[i - 1] + Vec2::Distance(points_[i], points_[i - 1]);
     }
     for (int i = from; i < n; ++i) {
-        marks_[i] = {outline_.size(), triangles_.size(), leftTail_,
-                     rightTail_,      prevLeft_,         prevRight_};
+        marks_[i] = {outline_.size(), triangles_.size(), leftTail_, rightTail_,
+                     prevLeft_,       prevRight_,        lastKept_};
         if (i == 0) {
             BuildStart();
         } else {
@@ -274,7 +321,8 @@ void LineRenderer::BuildMesh(float fringe, std::vector<Vertex>& vertices,
     vertices.clear();
     indices.clear();
     if (validPoints_ != positionCount() - 1 || builtCaps_ != numCapVertices ||
-        builtCorners_ != numCornerVertices || static_cast<int>(marks_.size()) != positionCount()) {
+        builtCorners_ != numCornerVertices || builtTolerance_ != DropTolerance() ||
+        static_cast<int>(marks_.size()) != positionCount()) {
         Rebuild();
     }
     if (positionCount() < 2) return;

@@ -80,6 +80,7 @@ private:
         int rightTail = -1;
         int prevLeft = -1;
         int prevRight = -1;
+        int lastKept = 0;
     };
 
     void Invalidate(int fromPoint);
@@ -95,6 +96,13 @@ private:
     void ExtendSide(int& tail, int vertex);
     void FringeQuad(int a, int b);
     Vec2 Direction(int segment) const;
+    // How far an inner position may lie off the mesh's straight run and still be left out.
+    float DropTolerance() const;
+    // Whether inner position i, and those left out since the last kept one, lie on the
+    // straight run from that one to position i + 1.
+    bool Droppable(int i) const;
+    // Into position i from the last kept one.
+    Vec2 DirectionInto(int i) const;
 
     std::vector<Vec2> points_;
     std::vector<float> distances_;
@@ -111,6 +119,8 @@ private:
     int rightTail_ = -1;
     int prevLeft_ = -1;
     int prevRight_ = -1;
+    int lastKept_ = 0;
+    float builtTolerance_ = -1.0f;
     int lastRebuilt_ = 0;
     std::vector<Vertex> scratch_;
     std::vector<int> scratchIndices_;

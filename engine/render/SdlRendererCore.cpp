@@ -83,6 +83,7 @@ struct SdlRendererCore::Impl {
         bool opaque = false;
         // The pixels, kept where triangles are rasterised here rather than by SDL.
         std::vector<uint8_t> rgba;
+        SoftwareRasterizer::RowRuns rows;
     };
     std::unordered_map<TextureId, Texture> textures;
     TextureId next = 1;
@@ -413,12 +414,13 @@ TextureId SdlRendererCore::CreateTexture(int width, int height, const uint8_t* r
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     TextureId id = impl_->next++;
     Impl::Texture& entry = impl_->textures[id];
-    entry = {texture, width, height, Opaque(width, height, rgba), {}};
+    entry = {texture, width, height, Opaque(width, height, rgba), {}, {}};
     const size_t pixels = static_cast<size_t>(width) * height;
     if (impl_->rasterise) {
         entry.rgba.assign(pixels * 4, 0);
         if (rgba && swap) CopySwapped(rgba, entry.rgba.data(), pixels);
         if (rgba && !swap) std::copy(rgba, rgba + pixels * 4, entry.rgba.begin());
+        entry.rows = SoftwareRasterizer::MeasureRows(entry.rgba.data(), width, height);
         SDL_UpdateTexture(texture, nullptr, entry.rgba.data(), width * 4);
     } else if (rgba) {
         SDL_UpdateTexture(texture, nullptr, rgba, width * 4);
@@ -441,6 +443,7 @@ bool SdlRendererCore::UpdateTexture(TextureId id, const uint8_t* rgba) {
             std::copy(rgba, rgba + entry.rgba.size(), entry.rgba.begin());
         }
         rgba = entry.rgba.data();
+        entry.rows = SoftwareRasterizer::MeasureRows(rgba, entry.width, entry.height);
     }
     return SDL_UpdateTexture(entry.texture, nullptr, rgba, entry.width * 4) == 0;
 }
@@ -530,7 +533,7 @@ void SdlRendererCore::DrawSoftware(SDL_Texture* texture, const void* textureEntr
     const bool rasterise = impl_->rasterise;
     const auto* entry = static_cast<const Impl::Texture*>(textureEntry);
     SoftwareRasterizer::Texture pixels;
-    if (entry) pixels = {entry->rgba.data(), entry->width, entry->height};
+    if (entry) pixels = {entry->rgba.data(), entry->width, entry->height, &entry->rows};
     const SoftwareRasterizer::Blend rasterBlend =
         mode == SDL_BLENDMODE_NONE  ? SoftwareRasterizer::Blend::Replace
         : mode == SDL_BLENDMODE_ADD ? SoftwareRasterizer::Blend::Additive
@@ -554,13 +557,15 @@ void SdlRendererCore::DrawSoftware(SDL_Texture* texture, const void* textureEntr
             static_cast<float>(v.color.a), {v.tex_coord.x, v.tex_coord.y}};
     };
     bool rasterising = false;
+    auto beginRaster = [&] {
+        if (rasterising) return;
+        sendToSdl();
+        // SDL may still hold drawing of its own (the frame's clear) in a batch.
+        SDL_RenderFlush(renderer_);
+        rasterising = true;
+    };
     auto fill = [&](const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
-        if (!rasterising) {
-            sendToSdl();
-            // SDL may still hold drawing of its own (the frame's clear) in a batch.
-            SDL_RenderFlush(renderer_);
-            rasterising = true;
-        }
+        beginRaster();
         impl_->rasterizer.DrawTriangle(corner(a), corner(b), corner(c), entry ? &pixels : nullptr,
                                        rasterBlend);
     };
@@ -610,6 +615,25 @@ void SdlRendererCore::DrawSoftware(SDL_Texture* texture, const void* textureEntr
                 rect && (!rasterise ||
                          (sameColor(q[0].color, q[1].color) && sameColor(q[0].color, q[2].color) &&
                           sameColor(q[0].color, q[3].color) && upright() && unscaled()));
+            auto white = [](const SDL_Color& c) {
+                return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+            };
+            if (copy && rasterise && entry && white(q[0].color)) {
+                // An untinted copy: runs of the texture's rows, straight into the surface.
+                beginRaster();
+                const float x0 = std::round(std::min(q[0].position.x, q[2].position.x));
+                const float y0 = std::round(std::min(q[0].position.y, q[2].position.y));
+                const float x1 = std::round(std::max(q[0].position.x, q[2].position.x));
+                const float y1 = std::round(std::max(q[0].position.y, q[2].position.y));
+                const float u0 = std::min(q[0].tex_coord.x, q[2].tex_coord.x) * entry->width;
+                const float v0 = std::min(q[0].tex_coord.y, q[2].tex_coord.y) * entry->height;
+                impl_->rasterizer.CopyRect(static_cast<int>(x0), static_cast<int>(y0),
+                                           static_cast<int>(x1 - x0), static_cast<int>(y1 - y0),
+                                           pixels, static_cast<int>(std::round(u0)),
+                                           static_cast<int>(std::round(v0)), rasterBlend);
+                t += 6;
+                continue;
+            }
             if (copy) {
                 rasterising = false;
                 const int base = static_cast<int>(out.size());

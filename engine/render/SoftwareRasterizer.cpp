@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -150,7 +151,108 @@ SpanFunction PickSpan(bool textured, bool varying, bool tinted, SoftwareRasteriz
     return PickBlend<false, true, false>(blend);
 }
 
+// Runs shorter than this are folded into a mixed run beside them.
+constexpr uint32_t kShortestRun = 8;
+
 }  // namespace
+
+SoftwareRasterizer::RowRuns SoftwareRasterizer::MeasureRows(const uint8_t* rgba, int width,
+                                                            int height) {
+    RowRuns rows;
+    if (!rgba || width <= 0 || height <= 0) return rows;
+    rows.rowStart.reserve(static_cast<size_t>(height) + 1);
+    std::vector<uint32_t> raw;
+    for (int y = 0; y < height; ++y) {
+        rows.rowStart.push_back(static_cast<uint32_t>(rows.runs.size()));
+        raw.clear();
+        const uint8_t* row = rgba + static_cast<size_t>(y) * width * 4;
+        for (int x = 0; x < width;) {
+            const uint8_t a = row[x * 4 + 3];
+            const uint32_t kind = a == 0     ? RowRuns::kClear
+                                  : a == 255 ? RowRuns::kOpaque
+                                             : RowRuns::kMixed;
+            int end = x + 1;
+            while (end < width) {
+                const uint8_t b = row[end * 4 + 3];
+                const uint32_t next = b == 0     ? RowRuns::kClear
+                                      : b == 255 ? RowRuns::kOpaque
+                                                 : RowRuns::kMixed;
+                if (next != kind) break;
+                ++end;
+            }
+            raw.push_back(static_cast<uint32_t>(end - x) << 2 | kind);
+            x = end;
+        }
+        // Fold short runs into mixed ones, then join neighbours of the same kind.
+        for (uint32_t run : raw) {
+            uint32_t length = run >> 2, kind = run & 3;
+            if (length < kShortestRun) kind = RowRuns::kMixed;
+            const size_t first = rows.rowStart.back();
+            if (rows.runs.size() > first && (rows.runs.back() & 3) == kind) {
+                rows.runs.back() += length << 2;
+            } else {
+                rows.runs.push_back(length << 2 | kind);
+            }
+        }
+    }
+    rows.rowStart.push_back(static_cast<uint32_t>(rows.runs.size()));
+    return rows;
+}
+
+void SoftwareRasterizer::CopyRect(int x, int y, int w, int h, const Texture& texture, int srcX,
+                                  int srcY, Blend blend) {
+    if (!pixels_ || !texture.rgba || w <= 0 || h <= 0) return;
+    // The clip, and the texture's own edges.
+    const int x0 = std::max({x, clipX0_, x - srcX});
+    const int x1 = std::min({x + w, clipX1_, x - srcX + texture.width});
+    const int y0 = std::max({y, clipY0_, y - srcY});
+    const int y1 = std::min({y + h, clipY1_, y - srcY + texture.height});
+    if (x0 >= x1 || y0 >= y1) return;
+    const RowRuns* rows = texture.rows;
+    if (rows && rows->rowStart.size() != static_cast<size_t>(texture.height) + 1) rows = nullptr;
+    const SpanFunction fill = PickSpan(true, false, false, blend);
+    const int first = x0 - x + srcX, stop = x1 - x + srcX;
+    // Blending goes through the triangles' own span filler, so a copy and a rectangle of
+    // triangles give the very same pixels.
+    auto span = [&](uint8_t* out, int texelX, int texelY, int count) {
+        Span s{};
+        s.out = out;
+        s.count = count;
+        s.texture = &texture;
+        s.u = (static_cast<int64_t>(texelX) << 16) + (1 << 15);
+        s.v = (static_cast<int64_t>(texelY) << 16) + (1 << 15);
+        s.du = 1 << 16;
+        fill(s);
+    };
+    for (int py = y0; py < y1; ++py) {
+        const int ty = py - y + srcY;
+        uint8_t* out = pixels_ + static_cast<size_t>(py) * pitch_ + static_cast<size_t>(x0) * 4;
+        const uint8_t* in = texture.rgba + (static_cast<size_t>(ty) * texture.width + first) * 4;
+        if (blend == Blend::Replace) {
+            std::memcpy(out, in, static_cast<size_t>(x1 - x0) * 4);
+            continue;
+        }
+        if (!rows) {
+            span(out, first, ty, x1 - x0);
+            continue;
+        }
+        int at = 0;
+        for (uint32_t k = rows->rowStart[ty]; k < rows->rowStart[ty + 1] && at < stop; ++k) {
+            const int length = static_cast<int>(rows->runs[k] >> 2);
+            const uint32_t kind = rows->runs[k] & 3;
+            const int a = std::max(at, first), b = std::min(at + length, stop);
+            at += length;
+            if (a >= b || kind == RowRuns::kClear) continue;
+            uint8_t* to = out + static_cast<size_t>(a - first) * 4;
+            if (kind == RowRuns::kOpaque && blend == Blend::Alpha) {
+                std::memcpy(to, in + static_cast<size_t>(a - first) * 4,
+                            static_cast<size_t>(b - a) * 4);
+            } else {
+                span(to, a, ty, b - a);
+            }
+        }
+    }
+}
 
 void SoftwareRasterizer::SetTarget(uint8_t* pixels, int width, int height, int pitch) {
     pixels_ = pixels;

@@ -15,6 +15,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
+#include "engine/render/RasterCache.h"
 
 namespace engine {
 namespace {
@@ -95,8 +96,10 @@ struct SpriteLibrary::Impl {
     };
     struct Record {
         std::shared_ptr<SpriteInfo> info;
-        std::string path;     // the SVG file, or empty
-        std::string svgText;  // art given as text
+        std::string path;      // the SVG file, or empty
+        std::string svgText;   // art given as text
+        std::string fileText;  // the SVG file's bytes, once the disk cache needed them
+        bool fileRead = false;
         RsvgHandle* handle = nullptr;
         bool loadTried = false;
         bool broken = false;
@@ -111,12 +114,29 @@ struct SpriteLibrary::Impl {
     }
 
     bool Load(Record& r);
+    // The SVG's bytes (what the disk cache knows the art by); empty when unreadable.
+    const std::string& SvgBytes(Record& r);
     std::shared_ptr<const Image> Rasterise(Record& r, int width, int height);
 
     std::map<std::string, Record> records;
     std::set<std::string> unknownLogged;
     int64_t frame = 0;
+    std::unique_ptr<RasterCache> diskCache;
 };
+
+const std::string& SpriteLibrary::Impl::SvgBytes(Record& r) {
+    if (r.path.empty()) return r.svgText;
+    if (!r.fileRead) {
+        r.fileRead = true;
+        std::ifstream in(r.path, std::ios::binary);
+        if (in) {
+            std::ostringstream text;
+            text << in.rdbuf();
+            r.fileText = std::move(text).str();
+        }
+    }
+    return r.fileText;
+}
 
 bool SpriteLibrary::Impl::Load(Record& r) {
     if (r.loadTried) return !r.broken;
@@ -307,7 +327,7 @@ std::shared_ptr<const Image> SpriteLibrary::Raster(const Sprite& sprite, float p
     auto it = impl_->records.find(sprite.name());
     if (it == impl_->records.end()) return Placeholder();
     Impl::Record& r = it->second;
-    if (!impl_->Load(r)) return Placeholder();
+    if (r.broken) return Placeholder();
     const int edge = exact ? std::clamp(static_cast<int>(std::lround(pixels)), 1,
                                         static_cast<int>(kMaxRasterPixels))
                            : BucketPixels(pixels);
@@ -324,15 +344,41 @@ std::shared_ptr<const Image> SpriteLibrary::Raster(const Sprite& sprite, float p
     } else {
         width = std::max(1, static_cast<int>(std::lround(edge * size.x / size.y)));
     }
+    RasterCache* disk = impl_->diskCache.get();
+    if (disk) {
+        const std::string& bytes = impl_->SvgBytes(r);
+        if (!bytes.empty()) {
+            if (std::shared_ptr<const Image> kept = disk->Find(bytes, width, height)) {
+                ++diskCacheHits_;
+                r.rasters[edge] = {kept, impl_->frame};
+                return kept;
+            }
+        }
+    }
+    if (!impl_->Load(r)) return Placeholder();
     ++rasterisations_;
     auto image = impl_->Rasterise(r, width, height);
     if (!image) return Placeholder();
     r.rasters[edge] = {image, impl_->frame};
+    if (disk) {
+        const std::string& bytes = impl_->SvgBytes(r);
+        if (!bytes.empty()) disk->Store(bytes, image);
+    }
     return image;
+}
+
+void SpriteLibrary::UseRasterCache(std::unique_ptr<RasterCache> cache) {
+    impl_->diskCache = std::move(cache);
+}
+
+RasterCache* SpriteLibrary::rasterCache() const {
+    return impl_->diskCache.get();
 }
 
 void SpriteLibrary::BeginFrame() {
     ++impl_->frame;
+    // The files of the first frame's art wait until that frame is on show.
+    if (impl_->diskCache && impl_->frame > 1) impl_->diskCache->WritePending(1);
     if (impl_->frame % 60 != 0) return;
     for (auto& [name, r] : impl_->records) {
         std::erase_if(r.rasters, [&](const auto& entry) {

@@ -11,6 +11,7 @@
 namespace engine {
 
 class Image;
+class RasterCache;
 
 // The art: reads the sprite manifest (assets/art/sprites.json) and rasterises each SVG, with
 // librsvg, at the pixel size it is drawn at, rounded up to a size bucket (steps of 1.25) so it
@@ -54,11 +55,18 @@ public:
     // The bucket `pixels` falls in, as a raster edge length.
     static int BucketPixels(float pixels);
 
-    // Lets rasters that were not asked for during `frames` Raster calls' frames go.
+    // Keeps rasters on disk between launches (null: only in memory, as tests and tools have it).
+    void UseRasterCache(std::unique_ptr<RasterCache> cache);
+    RasterCache* rasterCache() const;
+
+    // Lets rasters that were not asked for during `frames` Raster calls' frames go. From the
+    // second frame on, writes one waiting raster to the disk cache per frame.
     void BeginFrame();
     // Counters for tests and the frame statistics.
     int64_t rasterisations() const { return rasterisations_; }
     int64_t cacheHits() const { return cacheHits_; }
+    // Rasters read from the disk cache instead of being rasterised.
+    int64_t diskCacheHits() const { return diskCacheHits_; }
     size_t cachedRasters() const;
 
     // The magenta placeholder image (also drawn for an empty sprite handle asked to draw).
@@ -69,6 +77,7 @@ private:
     std::unique_ptr<Impl> impl_;
     int64_t rasterisations_ = 0;
     int64_t cacheHits_ = 0;
+    int64_t diskCacheHits_ = 0;
 };
 
 }  // namespace engine

@@ -43,18 +43,19 @@ RectTransform& Canvas::rectTransform() {
     return RectTransform::Of(gameObject());
 }
 
-void Canvas::UpdateLayout() {
+void Canvas::UpdateLayout(bool activeOnly) {
     // The canvas's own rectangle first (it may sit inside another canvas), then top down.
     rectTransform().size();
-    LayoutNode(gameObject(), true);
+    LayoutNode(gameObject(), true, activeOnly);
 }
 
-void Canvas::LayoutNode(GameObject& object, bool root) {
+void Canvas::LayoutNode(GameObject& object, bool root, bool activeOnly) {
+    if (activeOnly && !object.activeSelf()) return;
     RectTransform* rect = object.GetComponent<RectTransform>();
     if (!rect) return;  // not UI: nothing below it is laid out by this canvas
     if (!root) rect->LayoutFromParent();
     for (Transform* child : object.transform().children())
-        LayoutNode(child->gameObject(), false);
+        LayoutNode(child->gameObject(), false, activeOnly);
 }
 
 UiDrawState Canvas::InheritedState(bool* blocksRaycasts) const {
@@ -101,7 +102,9 @@ Graphic* Canvas::Raycast(Vec2 screen) {
     bool blocks = true;
     UiDrawState inherited = InheritedState(&blocks);
     if (!blocks || (inherited.clip && !inherited.clip->Contains(screen))) return nullptr;
-    UpdateLayout();
+    // A hidden panel takes no press: its layout waits until it is shown (every result of a
+    // RectTransform brings its own layout up to date when asked).
+    UpdateLayout(true);
     return RaycastNode(gameObject(), screen, true);
 }
 

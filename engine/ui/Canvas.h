@@ -28,8 +28,9 @@ public:
     RenderSpace space() const override { return RenderSpace::Canvas; }
     void Draw(RenderContext& ctx) override;
 
-    // Lays out every RectTransform of the hierarchy, top down.
-    void UpdateLayout();
+    // Lays out every RectTransform of the hierarchy, top down; with `activeOnly`, what is
+    // hidden (an inactive object and all below it) is left until it is shown or asked about.
+    void UpdateLayout(bool activeOnly = false);
     // The topmost graphic of this canvas that takes a press at this screen point: active,
     // enabled, a raycast target, under no CanvasGroup that lets presses through and inside
     // every RectMask above it. Null when none does.
@@ -49,7 +50,7 @@ protected:
     void Awake() override;
 
 private:
-    void LayoutNode(GameObject& object, bool root);
+    void LayoutNode(GameObject& object, bool root, bool activeOnly);
     void DrawNode(RenderContext& ctx, GameObject& object, UiDrawState state, bool root);
     Graphic* RaycastNode(GameObject& object, Vec2 screen, bool root);
 };

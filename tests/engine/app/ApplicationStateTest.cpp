@@ -170,6 +170,42 @@ TEST(ApplicationStateTest, ReachabilityIsCachedForTwoSecondsAndOverridable) {
     EXPECT_EQ(probes, 3);
 }
 
+// A headless run's real time is virtual: many seconds of it pass in a moment of the host's.
+TEST(ApplicationStateTest, HeadlessReachabilityProbesAtMostEveryTwoSecondsOfTheHostsClock) {
+    ApplicationState app;
+    app.SetHeadless(true);
+    double now = 0, host = 50;
+    int probes = 0;
+    bool up = true;
+    app.SetRealtimeFunction([&] { return now; });
+    app.SetHostClockFunction([&] { return host; });
+    app.SetReachabilityProbe([&] {
+        ++probes;
+        return up;
+    });
+    EXPECT_EQ(app.internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
+    EXPECT_EQ(probes, 1);
+    up = false;
+    now = 30;
+    host = 50.5;
+    EXPECT_EQ(app.internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
+    EXPECT_EQ(probes, 1) << "thirty virtual seconds in half a second of the host's";
+    host = 52.0;
+    EXPECT_EQ(app.internetReachability(), NetworkReachability::NotReachable);
+    EXPECT_EQ(probes, 2);
+    // Both clocks have to have moved on: the host's alone does not refresh either.
+    up = true;
+    now = 31;
+    host = 60;
+    EXPECT_EQ(app.internetReachability(), NetworkReachability::NotReachable);
+    EXPECT_EQ(probes, 2);
+    // A host clock that went back refreshes, as the engine's does.
+    now = 40;
+    host = 10;
+    EXPECT_EQ(app.internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
+    EXPECT_EQ(probes, 3);
+}
+
 TEST(ApplicationStateTest, VibrateUsesTheHapticsHookOrLogs) {
     ApplicationState app;
     engine::Log::ClearHistory();

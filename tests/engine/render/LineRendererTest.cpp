@@ -222,5 +222,37 @@ TEST_F(LineRendererTest, SharpTurnsStayNearTheLine) {
     }
 }
 
+TEST_F(LineRendererTest, PositionsOnAStraightRunAddNoTrianglesAndCornersStay) {
+    // A densely drawn gentle curve, then a sharp corner: the curve's mesh needs a few
+    // positions, the corner its own, and the outline stays on the true line.
+    std::vector<Vec2> points;
+    for (int i = 0; i <= 400; ++i) {
+        const float x = i * 0.01f;
+        points.push_back({x, 0.2f * std::sin(x)});
+    }
+    for (int i = 1; i <= 40; ++i)
+        points.push_back({4.0f, 0.2f * std::sin(4.0f) + i * 0.05f});
+    line_->numCornerVertices = 3;
+    line_->SetWidth(0.3f, 0.3f);
+    line_->SetPositions(points);
+    Mesh();
+    for (const Vertex& v : vertices_) {
+        // Along the curve, away from its start and the corner, every edge vertex lies half a
+        // width from the drawn positions, within the tolerance.
+        if (v.position.x < 0.2f || v.position.x > 3.7f) continue;
+        float nearest = 1e9f;
+        for (size_t k = 0; k < 400; ++k)
+            nearest = std::min(nearest, DistanceToSegment(v.position, points[k], points[k + 1]));
+        EXPECT_NEAR(nearest, 0.15f, 0.3f * 0.01f + 1e-4f) << v.position.x << ", " << v.position.y;
+    }
+    // Fewer than one mesh position in ten of the drawn ones.
+    EXPECT_LT(vertices_.size(), points.size() * 4 / 10);
+    // The corner at (4, ..) is still a corner: some vertex lies beyond x = 4 + 0.14.
+    bool cornerOutside = false;
+    for (const Vertex& v : vertices_)
+        cornerOutside = cornerOutside || v.position.x > 4.0f + 0.14f;
+    EXPECT_TRUE(cornerOutside);
+}
+
 }  // namespace
 }  // namespace engine

@@ -185,5 +185,71 @@ TEST_F(SoftwareRasterizerTest, DegenerateOrNonFiniteTrianglesDrawNothing) {
     EXPECT_EQ(CountPixels({10, 20, 30, 255}), kSize * kSize);
 }
 
+TEST_F(SoftwareRasterizerTest, ACopyGivesThePixelsOfItsTwoTrianglesInEveryBlendAndClip) {
+    // 20 x 6 texels: rows with long clear, opaque and half-clear runs and single speckles.
+    constexpr int kW = 20, kH = 6;
+    std::vector<uint8_t> rgba(kW * kH * 4);
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            uint8_t* t = &rgba[(y * kW + x) * 4];
+            const int band = (x + 3 * y) / 7 % 3;
+            const uint8_t alpha = band == 0   ? 0
+                                  : band == 1 ? 255
+                                              : static_cast<uint8_t>(40 + 9 * x);
+            t[0] = static_cast<uint8_t>(12 * x);
+            t[1] = static_cast<uint8_t>(40 * y);
+            t[2] = static_cast<uint8_t>(200 - 5 * x);
+            t[3] = (x == 9 && y == 2) ? 255 : (x == 15 && y == 4) ? 0 : alpha;
+        }
+    }
+    const SoftwareRasterizer::RowRuns rows = SoftwareRasterizer::MeasureRows(rgba.data(), kW, kH);
+    ASSERT_EQ(rows.rowStart.size(), static_cast<size_t>(kH) + 1);
+    for (int y = 0; y < kH; ++y) {
+        int covered = 0;
+        for (uint32_t k = rows.rowStart[y]; k < rows.rowStart[y + 1]; ++k)
+            covered += static_cast<int>(rows.runs[k] >> 2);
+        EXPECT_EQ(covered, kW) << "row " << y;
+    }
+    const SoftwareRasterizer::Texture plain{rgba.data(), kW, kH};
+    const SoftwareRasterizer::Texture withRuns{rgba.data(), kW, kH, &rows};
+    struct Case {
+        const char* name;
+        Blend blend;
+        int clipX0, clipY0, clipX1, clipY1;
+        int srcX, srcY, w, h;  // a part of the texture, or all of it
+    };
+    const Case cases[] = {
+        {"alpha", Blend::Alpha, 0, 0, kSize, kSize, 0, 0, kW, kH},
+        {"alpha, clipped on every side", Blend::Alpha, 7, 5, 19, 9, 0, 0, kW, kH},
+        {"alpha, part of the texture", Blend::Alpha, 0, 0, kSize, kSize, 5, 1, 11, 4},
+        {"additive", Blend::Additive, 0, 0, kSize, kSize, 0, 0, kW, kH},
+        {"replace, clipped", Blend::Replace, 6, 0, 15, 7, 2, 0, 16, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int x = 4, y = 3;
+        auto triangles = [&] {
+            Fill({10, 20, 30, 255});
+            raster_.SetClip(c.clipX0, c.clipY0, c.clipX1, c.clipY1);
+            const float u0 = static_cast<float>(c.srcX) / kW, v0 = static_cast<float>(c.srcY) / kH;
+            const float u1 = static_cast<float>(c.srcX + c.w) / kW;
+            const float v1 = static_cast<float>(c.srcY + c.h) / kH;
+            const float x1 = static_cast<float>(x + c.w), y1 = static_cast<float>(y + c.h);
+            const Corner q[4] = {C(x, y, {255, 255, 255, 255}, {u0, v0}),
+                                 C(x1, y, {255, 255, 255, 255}, {u1, v0}),
+                                 C(x1, y1, {255, 255, 255, 255}, {u1, v1}),
+                                 C(x, y1, {255, 255, 255, 255}, {u0, v1})};
+            Quad(q, &plain, c.blend);
+            return pixels_;
+        };
+        const std::vector<uint8_t> want = triangles();
+        for (const SoftwareRasterizer::Texture* texture : {&plain, &withRuns}) {
+            Fill({10, 20, 30, 255});
+            raster_.CopyRect(x, y, c.w, c.h, *texture, c.srcX, c.srcY, c.blend);
+            EXPECT_EQ(pixels_, want) << (texture->rows ? "with runs" : "without runs");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine

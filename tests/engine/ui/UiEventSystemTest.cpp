@@ -53,6 +53,31 @@ TEST_F(UiEventSystemTest, APressOnEmptyCanvasReachesTheGame) {
     EXPECT_TRUE(clicks_.empty());
 }
 
+// Presses lay out only what is shown; a panel moved while hidden takes presses where it has gone
+// once it is shown, and none where it was.
+TEST_F(UiEventSystemTest, APanelMovedWhileHiddenTakesPressesWhereItIsOnceShown) {
+    Counted("visible", {200, 200}, {100, 100});
+    // Its bottom-left corner at canvas (340, 760); the button 100 px in from it, so its centre
+    // is on screen at (440, 1060).
+    engine::RectTransform* panel = Box("panel", {540, 960}, {400, 400});
+    Counted("inPanel", {100, 1820}, {100, 100}, &panel->transform());
+    panel->gameObject().SetActive(false);
+    Frames(1);
+    Tap({440, 1060});
+    Tap({200, 200});
+    // Moved by its Transform (as a tween moves it), 300 px to the right, while hidden.
+    engine::Transform& t = panel->transform();
+    t.SetLocalPosition(t.localPosition() + Vec2{300, 0});
+    Tap({200, 200});
+    EXPECT_EQ((std::vector<std::string>{"visible", "visible"}), clicks_);
+
+    panel->gameObject().SetActive(true);
+    Tap({440, 1060});
+    Tap({740, 1060});
+    EXPECT_EQ((std::vector<std::string>{"visible", "visible", "inPanel"}), clicks_);
+    EXPECT_EQ(panel->anchoredPosition(), engine::RectTransform::ScreenToCanvas({840, 960}));
+}
+
 // Canvases are tested from the highest sortingOrder down, whatever their creation order.
 TEST_F(UiEventSystemTest, AHigherCanvasWinsOverALaterOne) {
     engine::Canvas* top = engine::Canvas::Create("top", 5);

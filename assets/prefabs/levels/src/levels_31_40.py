@@ -1,5 +1,6 @@
-"""Levels 31 to 40 and bonus level 4 (it follows level 39), their solutions and the
-tempting lines that lose. make_levels.py imports this module; see its notes on world units."""
+"""Levels 31 to 40 (33 and 37 are in levels_crossing.py) and bonus level 4 (it follows level
+39), their solutions and the tempting lines that lose. make_levels.py imports this module; see
+its notes on world units."""
 import os
 
 from level_kit import *  # noqa: F401,F403
@@ -84,25 +85,6 @@ def level32():
         goal("Goal", [3.2, r]),
         kill_floor(),
     ], [("Spawn", "Goal")], custom_text="Who is down there?")
-
-
-
-@L("level-33")
-def level33():
-    """A gap with a laser standing in it, harmless until the car rolls over the button at its
-    start: the bridge must arch over the laser's top."""
-    r = -3.0
-    return level("Level 33", [
-        group("Ground", [
-            ground("left", -6.5, 5, r, "grass", left_cap=False, notches=[(-3.3, 1.0, 0.3)]),
-            ground("right", 1.5, 5, r, "grass", right_cap=False),
-        ]),
-        piece("laser", "Laser", [0.0, r + 0.75], fields={":LazerTrap": {"isTriggerable": True}}),
-        button("Button", [-2.8, r], push=[("Laser", "LazerOn")]),
-        spawn("Spawn", [-4.3, r]),
-        goal("Goal", [3.2, r]),
-        kill_floor(),
-    ], [("Spawn", "Goal")], custom_text="It will not stay off!")
 
 
 
@@ -193,28 +175,6 @@ def level36():
         goal("Goal", [3.05, low]),
         kill_floor(),
     ], [("Spawn", "Goal")], custom_text="Going down!")
-
-
-@L("level-37")
-def level37():
-    """The road looks whole, but the plate in it is a trapdoor the car's own button opens
-    under it: a bridge over the plate."""
-    r = -3.0
-    return level("Level 37", [
-        group("Ground", [
-            ground("left", -6.5, 5, r, "snow", left_cap=False, notches=[(-2.9, 1.0, 0.3)]),
-            ground("right", 1.5, 5, r, "snow", right_cap=False),
-        ]),
-        block("Stem", [0.0, (r - 2.78 - 10.0) / 2], [1.0, 10.0 + r - 2.78]),
-        piece("push_bar", "Trapdoor", [0.0, r - 2.78], scale=[1.8, 1.0],
-              fields={":TrapPushBar": {"liftType": "DOWN"}}),
-        {"name": "PitKill", "tag": "KILLZONE", "position": [0.0, r - 1.2], "components": [
-            {"type": "BoxCollider2D", "isTrigger": True, "size": [2.9, 0.6]}]},
-        button("Button", [-2.4, r], push=[("Trapdoor", "DoLift")]),
-        spawn("Spawn", [-4.3, r]),
-        goal("Goal", [3.2, r]),
-        kill_floor(),
-    ], [("Spawn", "Goal")], custom_text="Is the road really whole?")
 
 
 @L("level-38")
@@ -341,11 +301,9 @@ def bonus4():
 SOLUTIONS.update({
     "level-31": (raised([[-3.2, -3.88], [-0.45, -3.88]], 0.08), 0.4),
     "level-32": (raised(bump(-3.2, 3.0, -2.85, -2.85, 1.55, 20), 0.08), 0.6),
-    "level-33": (raised(bump(-3.2, 3.0, -2.85, -2.85, 1.75, 20), 0.08), 0.6),
     "level-34": (raised([[0.5, -1.5], [2.75, -1.5]], 0.05), 0.4),
     "level-35": (raised([[-3.5, -2.88], [0.9, -2.88]], 0.08), 0.5),
     "level-36": (raised([[-0.4, -4.15], [2.55, -4.15]], 0.08), 0.4),
-    "level-37": (raised([[-3.2, -2.88], [2.4, -2.88]], 0.08), 0.5),
     "level-38": ([[0.25, 1.5], [2.95, 1.5]], 0.4),
     "level-39": ([[-1.9, -4.4], [0.15, -4.5]], 0.4),
     "level-40": ([[-1.9, -1.75], [0.2, -1.75]], 0.4),
@@ -357,9 +315,6 @@ WRONG_LINES.update({
     "level-32": [("a flat bridge, before he comes up", [[-2.8, -2.85], [2.8, -2.85]], 0.4),
                  ("level 15's arch, too low for him", bump(-3.2, 3.0, -2.85, -2.85, 1.3, 20), 0.5),
                  ("a high arch into the saw", bump(-3.4, 3.2, -2.85, -2.85, 1.85, 20), 0.6)],
-    "level-33": [("a flat bridge through the laser, which looks off", [[-2.8, -2.85], [2.8, -2.85]],
-                  0.4),
-                 ("an arch too low to clear the laser", bump(-2.8, 2.8, -2.85, -2.85, 1.2), 0.5)],
     "level-34": [("a ramp up to the pillar, under the tunnel roof", [[-3.2, -3.88], [0.3, -1.3]],
                   0.5),
                  ("a bridge too short for the gap up there", [[0.4, -1.45], [1.6, -1.45]], 0.3)],
@@ -370,8 +325,6 @@ WRONG_LINES.update({
     "level-36": [("a ramp down into the overhang", [[-1.9, -1.5], [2.6, -4.1]], 0.5),
                  ("a bridge too short for the gap down there", [[-0.7, -4.1], [1.6, -4.1]], 0.3),
                  ("a bridge laid on to the flag, onto the man", [[-0.4, -4.07], [2.95, -4.07]], 0.4)],
-    "level-37": [("a plank on the trapdoor, which falls with it", [[-1.0, -2.8], [1.0, -2.8]], 0.3),
-                 ("a line on the button", [[-2.8, -2.5], [-2.0, -2.5]], 0.3)],
     "level-38": [("a bridge over the hole at once, through him", [[0.25, -2.85], [3.05, -2.85]],
                   0.4),
                  ("a bridge just over his head, landing on it", [[0.25, -1.0], [3.05, -1.0]], 0.4)],

@@ -29,13 +29,16 @@ R = -2.0  # the road of the first levels
 
 @L("level-1")
 def level1():
-    """A gap in the road: the first line is a bridge."""
+    """A gap in the road: the first line is a bridge. The car waits on a kerb as high as a line
+    is thick, so a bridge that comes to rest at the kerb's foot carries on flush with it: a car
+    waiting on the road itself meets the line's end as a step it cannot climb from rest."""
     return level("Level 1", [
         group("Ground", [
-            ground("left", -6.5, 5, R, "grass", left_cap=False),
+            ground("kerb", -6.7, 4, R + 0.2, "grass", left_cap=False, order=5),
+            ground("left", -3.5, 2, R, "grass", left_cap=False),
             ground("right", 1.5, 5, R, "grass", right_cap=False),
         ]),
-        spawn("Spawn", [-3.8, R]),
+        spawn("Spawn", [-3.9, R + 0.2]),
         goal("Goal", [3.2, R]),
         kill_floor(),
     ], [("Spawn", "Goal")], custom_text="Draw a bridge for the car!")
@@ -438,8 +441,8 @@ def level20():
 
 # The stroke that wins each level, found by playing it; the level test replays them.
 SOLUTIONS.update({
-    "level-1": (raised([[-2.8, -1.88], [2.8, -1.88]], 0.15), 0.5),
-    "level-2": ([[-2.8, -2.25], [-1.5, -1.88], [1.4, -1.05], [2.6, -1.03]], 0.5),
+    "level-1": ([[-2.35, -1.65], [2.6, -1.65]], 0.5),
+    "level-2": ([[-2.7, -2.15], [-1.5, -1.88], [1.4, -1.05], [2.6, -1.03]], 0.5),
     "level-3": (raised([[-5.2, -1.35], [5.2, -1.35]], 0.15), 1.0),
     "level-4": ([[-1.15, 0.3], [1.95, 0.3]], 0.4),
     "level-5": ([[-3.65, -2.2], [-3.65, -3.85]], 0.4),
@@ -515,6 +518,8 @@ WRONG_LINES.update({
 
 # Later levels live in a module per ten levels; importing one registers its levels.
 import levels_21_30  # noqa: E402,F401
+# Before levels_31_40, whose check that levels 21 to 30 are all there covers 33 and 37 too.
+import levels_crossing  # noqa: E402,F401
 import levels_31_40  # noqa: E402,F401
 
 
