@@ -131,10 +131,6 @@ protected:
             for (size_t c = 0; c < 3; ++c) {
                 if (std::abs(shown[i + c] - whole[i + c]) > 2) {
                     ++differing;
-                    if (getenv("DUMPDIFF"))
-                        fprintf(stderr, "diff at %zu,%zu: %d %d %d vs %d %d %d\n", (i / 4) % w,
-                                (i / 4) / w, shown[i], shown[i + 1], shown[i + 2], whole[i],
-                                whole[i + 1], whole[i + 2]);
                     break;
                 }
             }
