@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -24,6 +25,19 @@
 #include "engine/physics/RegistrationList.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/WheelJoint2D.h"
+
+// Box2D times each step, and each island in it, for a profile of the step that nothing here
+// reads: some fifty clock reads a step, several percent of a whole attempt. The program's own
+// definitions of its timer take the place of the library's (the dynamic linker binds the
+// library's calls to them, as it does for operator new): they read no clock and measure 0.
+// The world times its steps itself, once each (FixedStep).
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+
+void b2Timer::Reset() {}
+
+float b2Timer::GetMilliseconds() const {
+    return 0.0f;
+}
 
 namespace engine {
 
@@ -416,9 +430,11 @@ void PhysicsWorld2D::FixedStep(float dt) {
     m.Purge();
     SyncTransforms();
     m.BeginMoves(dt);
+    auto start = std::chrono::steady_clock::now();
     m.world->Step(dt, kVelocityIterations, kPositionIterations);
+    m.stepSeconds +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ++m.steps;
-    m.stepSeconds += m.world->GetProfile().step * 1e-3;
     m.EndMoves();
     m.WriteBack();
     std::vector<Message> messages = m.CollectMessages();

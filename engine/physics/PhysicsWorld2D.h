@@ -55,9 +55,9 @@ public:
     // Simulation bodies (rigid bodies plus the static bodies of colliders without one).
     int bodyCount() const;
     int contactCount() const;
-    // Steps taken so far and the wall time Box2D spent inside them, as its own step profile
-    // measures it: what stepping the same world without the engine around it would cost, the
-    // floor under any attempt's run time.
+    // Steps taken so far and the wall time spent inside Box2D's step function during them
+    // (measured around each call): what stepping the same world without the engine around it
+    // would cost, the floor under any attempt's run time.
     int64_t stepCount() const;
     double stepSeconds() const;
 

@@ -2,6 +2,8 @@
 // a collider through something other than the collider itself (an ancestor, its object, a body
 // that comes or goes) and check that the simulation follows.
 
+#include <box2d/box2d.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -194,6 +196,46 @@ TEST_F(WorldRenewalTest, APileBuiltAgainAfterTheWorldEmptiedSettlesBitForBitTheS
         EXPECT_EQ(firstEnd[i].x, againEnd[i].x) << i;
         EXPECT_EQ(firstEnd[i].y, againEnd[i].y) << i;
     }
+}
+
+}  // namespace
+
+namespace {
+
+class StepTimingTest : public physics_test::PhysicsFixture {};
+
+// Box2D's own step profile would read the clock dozens of times a step; the program's timer
+// stands in for the library's, so that profile stays 0, while the world times each step itself.
+TEST_F(StepTimingTest, StepsAreTimedOnceEachAndBox2DsProfileReadsNoClock) {
+    b2World raw(b2Vec2(0.0f, -10.0f));
+    b2BodyDef groundDef;
+    b2PolygonShape floor;
+    floor.SetAsBox(20.0f, 0.5f);
+    raw.CreateBody(&groundDef)->CreateFixture(&floor, 0.0f);
+    b2CircleShape disc;
+    disc.m_radius = 0.3f;
+    for (int i = 0; i < 20; ++i) {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position.Set(0.2f * i - 2.0f, 1.0f + 0.7f * i);
+        raw.CreateBody(&def)->CreateFixture(&disc, 1.0f);
+    }
+    float profiled = 0.0f;
+    for (int i = 0; i < 60; ++i) {
+        raw.Step(kStep, 8, 3);
+        const b2Profile& p = raw.GetProfile();
+        profiled += p.step + p.collide + p.solve + p.solveInit + p.solveVelocity + p.solvePosition +
+                    p.broadphase + p.solveTOI;
+    }
+    EXPECT_EQ(profiled, 0.0f);
+
+    const int64_t stepsBefore = world_.stepCount();
+    Ground("floor", {0, -1}, {20, 1});
+    for (int i = 0; i < 10; ++i)
+        Ball("ball" + std::to_string(i), {0.3f * i - 1.5f, 1.0f + 0.5f * i}, 0.25f);
+    Steps(30);
+    EXPECT_EQ(world_.stepCount() - stepsBefore, 30);
+    EXPECT_GT(world_.stepSeconds(), 0.0);
 }
 
 }  // namespace

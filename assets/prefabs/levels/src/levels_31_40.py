@@ -33,8 +33,8 @@ def wall_button(name, pos, target):
 @L("level-31")
 def level31():
     """A tunnel ends at a lift shaft with the flag high above; the lift sits at the road's
-    height past a gap, and a button on the shaft's far wall raises it once the car is on it:
-    a short bridge onto the lift, no ramp."""
+    height past a wide gap, and a button on the shaft's far wall raises it once the car is on
+    it: a bridge over the gap onto the post by the lift, no ramp."""
     r = -4.0
     sy = 1.6  # the lift's height, stretched: it rises 2.6 m
     # The lift's top starts a line's thickness above the road, so the car rolls off a bridge
@@ -43,10 +43,11 @@ def level31():
     up = y0 + (2.6 + 0.18) * sy
     return level("Level 31", [
         group("Ground", [
-            ground("left", -6.5, 4, r, "grass", left_cap=False),
-            ground("bank", -1.2, 1, r, "grass"),
+            ground("left", -7.1, 4, r, "grass", left_cap=False),
             ground("ledge", 2.4, 6, up, "grass", right_cap=False),
         ]),
+        # A narrow post across a wide gap, against the lift: the bridge must reach it.
+        block("Post", [-0.35, (r - 10.0) / 2], [0.3, r + 10.0], sprite="wall"),
         block("TunnelRoof", [-4.35, r + 2.0], [4.3, 0.8]),
         block("Stem", [1.08, (y0 - 10.0) / 2], [1.2, 10.0 + y0]),
         piece("push_bar", "Lift", [1.08, y0], scale=[1.6, sy],
@@ -104,7 +105,9 @@ def level34():
             ground("road", -6.5, 4, r, "desert", left_cap=False),
             ground("ledge", 2.4, 4, top, "desert", right_cap=False),
         ]),
-        block("Pillar", [0.35, (top - 10.0) / 2], [0.5, top + 10.0], sprite="wall"),
+        # Narrow: the bridge must begin on its top, yet far enough from the car waiting with
+        # its nose on the button to be met rolling, not from rest.
+        block("Pillar", [0.29, (top - 10.0) / 2], [0.38, top + 10.0], sprite="wall"),
         block("TunnelRoof", [-4.5, r + 2.0], [4.0, 0.8]),
         block("Stem", [x, (y0 - 10.0) / 2], [1.2, 10.0 + y0]),
         piece("push_bar", "Lift", [x, y0], scale=[1.6, sy],
@@ -129,13 +132,13 @@ def level35():
     return level("Level 35", [
         group("Ground", [
             ground("left", -6.5, 4, r, "desert", left_cap=False),
-            ground("right", -1.0, 2, r, "desert", right_cap=False, notches=[(-0.3, 1.0, 0.3)]),
+            ground("right", -0.6, 2, r, "desert", right_cap=False, notches=[(0.3, 1.0, 0.3)]),
             # The tunnel's floor is a line's thickness higher: a line ending at it is flush.
-            ground("tunnel", 1.0, 6, r + 0.3, "desert", left_cap=False, right_cap=False),
+            ground("tunnel", 1.4, 6, r + 0.3, "desert", left_cap=False, right_cap=False),
         ]),
-        block("TunnelRoof", [1.7, r + 2.4], [1.6, 0.8]),
-        piece("barrel", "Barrel", [1.5, r + 0.78]),
-        button("Button", [0.2, r], push=[("Barrel", "DetonateBarrel")]),
+        block("TunnelRoof", [2.1, r + 2.4], [1.6, 0.8]),
+        piece("barrel", "Barrel", [1.9, r + 0.78]),
+        button("Button", [0.8, r], push=[("Barrel", "DetonateBarrel")]),
         spawn("Spawn", [-4.3, r]),
         goal("Goal", [3.2, r + 0.3]),
         kill_floor(),
@@ -170,7 +173,7 @@ def level36():
                                                            "event": "DoLift"}]},
             "button_cap:BoxCollider2D": {"size": [0.8, 0.3], "offset": [0.0, 0.25]}}),
         # He stands close by the flag: the bridge only just reaches the road.
-        piece("stickman", "Stickman", [3.05, low], fields={":Stickman": {"isRandomAction": False}}),
+        piece("stickman", "Stickman", [3.0, low], fields={":Stickman": {"isRandomAction": False}}),
         spawn("Spawn", [-4.3, up]),
         goal("Goal", [3.05, low]),
         kill_floor(),
@@ -187,7 +190,7 @@ def level38():
     return level("Level 38", [
         group("Ground", [
             ground("left", -6.5, 7, r, "grass", left_cap=False,
-                   notches=[(-3.3, 1.0, 0.3), (x - w / 2 - 0.6, 0.6, 0.3)]),
+                   notches=[(-3.3, 1.0, 0.3), (x - w / 2 - 0.5, 0.5, 0.3)]),
             ground("right", x + w / 2, 4, r, "grass", right_cap=False,
                    notches=[(x + w / 2, 0.6, 0.3)]),
         ]),
@@ -196,8 +199,9 @@ def level38():
         piece("push_bar", "Lift", [x, r - 2.78 * 1.3], scale=[w / 1.6, 1.3],
               fields={":TrapPushBar": {"liftType": "DOWN", "timeLift": 0.8}}),
         piece("stickman", "Stickman", [x, r], fields={":Stickman": {"isRandomAction": False}}),
-        # His friend waits by the flag: a bridge laid on too far lands on him.
-        piece("stickman", "Friend", [3.5, r], fields={":Stickman": {"isRandomAction": False}}),
+        # His friend waits by the flag: a bridge laid on too far lands on him, and one that
+        # begins short of the seat before the hole lies on its lip, a step in the road.
+        piece("stickman", "Friend", [3.45, r], fields={":Stickman": {"isRandomAction": False}}),
         button("Button", [-2.8, r], push=[("Lift", "DoLift")]),
         spawn("Spawn", [-4.3, r]),
         goal("Goal", [3.2, r]),
@@ -250,7 +254,7 @@ def level40():
     # The pillars stand a little below the lifts' bars, the first one narrow: the bridge
     # must begin on its top, where the car rolls down onto it; one reaching back over the
     # first shaft meets the car end on, a step too high to climb.
-    pillar, pright, pw = top - 0.2, top - 0.25, 0.3
+    pillar, pright, pw = top - 0.2, top - 0.25, 0.25
     ax, bx = -3.72, 1.64  # the lifts' middles
     return level("Level 40", [
         group("Ground", [
@@ -299,19 +303,19 @@ def bonus4():
 
 
 SOLUTIONS.update({
-    "level-31": (raised([[-3.2, -3.88], [-0.45, -3.88]], 0.08), 0.4),
+    "level-31": ([[-3.2, -3.8], [-0.35, -3.8]], 0.4),
     "level-32": (raised(bump(-3.2, 3.0, -2.85, -2.85, 1.55, 20), 0.08), 0.6),
-    "level-34": (raised([[0.5, -1.5], [2.75, -1.5]], 0.05), 0.4),
-    "level-35": (raised([[-3.5, -2.88], [0.9, -2.88]], 0.08), 0.5),
-    "level-36": (raised([[-0.4, -4.15], [2.55, -4.15]], 0.08), 0.4),
-    "level-38": ([[0.25, 1.5], [2.95, 1.5]], 0.4),
+    "level-34": ([[0.45, -1.45], [2.75, -1.45]], 0.4),
+    "level-35": (raised([[-3.5, -2.88], [1.25, -2.88]], 0.08), 0.5),
+    "level-36": ([[-0.4, -4.07], [2.55, -4.07]], 0.4),
+    "level-38": ([[0.35, 1.5], [2.95, 1.5]], 0.4),
     "level-39": ([[-1.9, -4.4], [0.15, -4.5]], 0.4),
     "level-40": ([[-1.9, -1.75], [0.2, -1.75]], 0.4),
     "bonus-4": ([[-2.3, -1.8], [2.25, -1.8]], 0.4),
 })
 WRONG_LINES.update({
     "level-31": [("a ramp up to the flag, under the tunnel roof", [[-3.2, -3.88], [1.0, -1.3]], 0.5),
-                 ("a bridge laid on over the lift", [[-3.2, -3.88], [1.5, -3.6]], 0.5)],
+                 ("a bridge that stops short of the post", [[-3.2, -3.8], [-1.4, -3.8]], 0.4)],
     "level-32": [("a flat bridge, before he comes up", [[-2.8, -2.85], [2.8, -2.85]], 0.4),
                  ("level 15's arch, too low for him", bump(-3.2, 3.0, -2.85, -2.85, 1.3, 20), 0.5),
                  ("a high arch into the saw", bump(-3.4, 3.2, -2.85, -2.85, 1.85, 20), 0.6)],
@@ -319,7 +323,7 @@ WRONG_LINES.update({
                   0.5),
                  ("a bridge too short for the gap up there", [[0.4, -1.45], [1.6, -1.45]], 0.3)],
     "level-35": [("a bridge over the gap alone: the car sets the barrel off beside it",
-                  [[-3.1, -2.85], [-0.8, -2.85]], 0.4),
+                  [[-3.1, -2.85], [-0.3, -2.85]], 0.4),
                  ("an arch over the barrel, into the tunnel roof", bump(-3.5, 3.0, -2.85, -2.55, 1.2),
                   0.5)],
     "level-36": [("a ramp down into the overhang", [[-1.9, -1.5], [2.6, -4.1]], 0.5),
