@@ -30,7 +30,7 @@ std::unique_ptr<SpriteLibrary>& SharedSlot() {
     return slot;
 }
 
-// Straight colour channels of premultiplied ones: kUnpremultiply[a][c] for alpha a above 0.
+// value[a][c]: the straight colour channel of premultiplied channel c at alpha a (0 at alpha 0).
 struct UnpremultiplyTable {
     uint8_t value[256][256];
     UnpremultiplyTable() {
