@@ -28,36 +28,55 @@ std::unique_ptr<SpriteLibrary>& SharedSlot() {
     return slot;
 }
 
+// Straight colour channels of premultiplied ones: kUnpremultiply[a][c] for alpha a above 0.
+struct UnpremultiplyTable {
+    uint8_t value[256][256];
+    UnpremultiplyTable() {
+        for (uint32_t a = 0; a < 256; ++a) {
+            for (uint32_t c = 0; c < 256; ++c) {
+                value[a][c] =
+                    a == 0 ? 0
+                           : static_cast<uint8_t>(std::min<uint32_t>(255, (c * 255 + a / 2) / a));
+            }
+        }
+    }
+};
+
 // cairo's premultiplied native-endian ARGB to straight RGBA. Fully transparent pixels take the
 // colour of their visible neighbours, so that filtering at the art's edges does not pull in
 // black.
 void ToStraightRgba(const unsigned char* data, int stride, Image& out) {
+    static const UnpremultiplyTable table;
     const int w = out.width(), h = out.height();
     uint8_t* dst = out.pixels();
     for (int y = 0; y < h; ++y) {
         const uint32_t* row =
             reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
-        for (int x = 0; x < w; ++x) {
-            uint32_t p = row[x];
-            uint32_t a = p >> 24;
-            uint8_t* d = dst + (static_cast<size_t>(y) * w + x) * 4;
-            if (a == 0) {
+        uint8_t* d = dst + static_cast<size_t>(y) * w * 4;
+        for (int x = 0; x < w; ++x, d += 4) {
+            const uint32_t p = row[x];
+            const uint32_t a = p >> 24;
+            if (a == 255) {
+                d[0] = static_cast<uint8_t>(p >> 16);
+                d[1] = static_cast<uint8_t>(p >> 8);
+                d[2] = static_cast<uint8_t>(p);
+                d[3] = 255;
+            } else if (a == 0) {
                 d[0] = d[1] = d[2] = d[3] = 0;
-                continue;
+            } else {
+                const uint8_t* un = table.value[a];
+                d[0] = un[(p >> 16) & 0xFF];
+                d[1] = un[(p >> 8) & 0xFF];
+                d[2] = un[p & 0xFF];
+                d[3] = static_cast<uint8_t>(a);
             }
-            auto un = [a](uint32_t c) {
-                return static_cast<uint8_t>(std::min<uint32_t>(255, (c * 255 + a / 2) / a));
-            };
-            d[0] = un((p >> 16) & 0xFF);
-            d[1] = un((p >> 8) & 0xFF);
-            d[2] = un(p & 0xFF);
-            d[3] = static_cast<uint8_t>(a);
         }
     }
-    std::vector<uint8_t> bled(out.pixels(), out.pixels() + out.byteSize());
+    // In place: a transparent pixel stays transparent when given a colour, and only visible
+    // pixels lend theirs, so no pixel sees a colour given in this pass.
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            uint8_t* d = bled.data() + (static_cast<size_t>(y) * w + x) * 4;
+            uint8_t* d = dst + (static_cast<size_t>(y) * w + x) * 4;
             if (d[3] != 0) continue;
             int r = 0, g = 0, b = 0, n = 0;
             for (int dy = -1; dy <= 1; ++dy) {
@@ -78,7 +97,6 @@ void ToStraightRgba(const unsigned char* data, int stride, Image& out) {
             d[2] = static_cast<uint8_t>(b / n);
         }
     }
-    std::copy(bled.begin(), bled.end(), out.pixels());
 }
 
 bool ReadNumberPair(const nlohmann::json& v, Vec2& out) {

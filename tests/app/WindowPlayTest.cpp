@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -24,6 +25,7 @@
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/VirtualDisplay.h"
 
 namespace {
 
@@ -66,13 +68,18 @@ protected:
         for (const char* tool : {"Xvfb", "xdotool", "import", "convert"}) {
             if (!Have(tool)) GTEST_SKIP() << tool << " is not installed (./scripts/deps)";
         }
-        if (!StartServer()) GTEST_SKIP() << "no X server could be started here";
+        server_ = std::make_unique<testing_support::VirtualDisplay>(dir_.File("xvfb.out"));
+        if (!server_->ok()) GTEST_SKIP() << "no X server could be started here: " << server_->why();
+        display_ = server_->name();
         // The restart's advert stays up until its close button is pressed, however slowly the
-        // game runs (under a sanitizer, on a loaded machine).
+        // game runs (under a sanitizer, on a loaded machine). Finding no X server, SDL would
+        // quietly open the window offscreen and the game play on unseen; held to X, it ends
+        // and says why.
         game_ =
             StartProcess({PLUMORA_BINARY, "--data-dir", dir_.File("data"), "--window-size",
                           "540x960", "--ads", R"({"interstitial":{"watch_seconds":600}})"},
-                         {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"}, dir_.File("game.out"));
+                         {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"},
+                         dir_.File("game.out"));
         std::string found;
         // The first frame can take long on a machine busy with the rest of the suite.
         ASSERT_TRUE(Within(
@@ -81,10 +88,11 @@ protected:
                 found = Output(X() + "xdotool search --onlyvisible --name '^Plumora$' 2>/dev/null");
                 return !found.empty() || !ProcessAlive(game_);
             }))
-            << "no game window on " << display_
-            << "; the game said: " << Output("cat " + dir_.File("game.out"));
+            << "no game window on " << display_ << " (its server "
+            << (server_->alive() ? "runs" : "has ended") << "); the game said: " << Said("game.out")
+            << "; the server said: " << Said("xvfb.out");
         ASSERT_TRUE(ProcessAlive(game_))
-            << "the game ended: " << Output("cat " + dir_.File("game.out"));
+            << "the game ended: " << Said("game.out") << "; the server said: " << Said("xvfb.out");
         window_ = found.substr(0, found.find('\n'));
         std::istringstream geometry(Output(X() + "xdotool getwindowgeometry --shell " + window_));
         for (std::string line; std::getline(geometry, line);) {
@@ -102,37 +110,11 @@ protected:
         if (getenv("PLUMORA_KEEP_SHOTS") && !shot_.empty())
             fs::copy_file(shot_, "/tmp/window-play-last.png", fs::copy_options::overwrite_existing);
         StopProcess(game_);
-        StopProcess(server_);
-        if (!displayNumber_.empty()) {
-            fs::remove("/tmp/.X" + displayNumber_ + "-lock");
-            fs::remove("/tmp/.X11-unix/X" + displayNumber_);
-        }
+        server_.reset();
     }
 
-    // A display nobody uses, chosen now (the helpers' own :91 to :98 never).
-    bool StartServer() {
-        const int first = 200 + static_cast<int>(getpid() % 500);
-        for (int n = first; n < first + 40; ++n) {
-            const std::string number = std::to_string(n);
-            if (fs::exists("/tmp/.X" + number + "-lock") ||
-                fs::exists("/tmp/.X11-unix/X" + number)) {
-                continue;
-            }
-            pid_t pid = StartProcess(
-                {"Xvfb", ":" + number, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {},
-                dir_.File("xvfb.out"));
-            bool up = Within(
-                10, [&] { return fs::exists("/tmp/.X11-unix/X" + number) || !ProcessAlive(pid); });
-            if (up && ProcessAlive(pid)) {
-                server_ = pid;
-                display_ = ":" + number;
-                displayNumber_ = number;
-                return true;
-            }
-            StopProcess(pid);
-        }
-        return false;
-    }
+    // What a program the test started wrote to its file in the test's directory.
+    std::string Said(const std::string& file) const { return Output("cat " + dir_.File(file)); }
     std::string X() const { return "DISPLAY=" + display_ + " "; }
 
     // Canvas pixels to the screen, and world units to canvas pixels.
@@ -246,8 +228,9 @@ protected:
     }
 
     testing_support::TempDir dir_;
-    pid_t server_ = -1, game_ = -1;
-    std::string display_, displayNumber_, window_;
+    std::unique_ptr<testing_support::VirtualDisplay> server_;
+    pid_t game_ = -1;
+    std::string display_, window_;
     int left_ = 0, top_ = 0;
     double scale_ = 0.0;
     int shots_ = 0;

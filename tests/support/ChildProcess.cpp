@@ -1,6 +1,7 @@
 #include "tests/support/ChildProcess.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,9 +16,14 @@ using Clock = std::chrono::steady_clock;
 
 pid_t StartProcess(const std::vector<std::string>& args, const std::vector<std::string>& env,
                    const std::string& log) {
+    const pid_t parent = getpid();
     pid_t pid = fork();
     if (pid != 0) return pid;
     setpgid(0, 0);
+    // A test stopped by force (a timeout) takes what it started with it: a game left running
+    // would spend the machine on the tests after it, and an X server would keep its display.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(127);
     for (const std::string& e : env)
         putenv(const_cast<char*>(e.c_str()));
     if (FILE* f = std::fopen(log.c_str(), "w")) {

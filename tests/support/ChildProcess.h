@@ -9,7 +9,7 @@
 namespace testing_support {
 
 // Programs a test starts beside itself (the game in its window, an X server), in a process
-// group of their own, with their output in a file.
+// group of their own, with their output in a file; they end with the test, however it ends.
 
 // Starts `args` with `env` ("NAME=value") added to the environment; its standard output and
 // error go to the file `log`. Returns the process id.

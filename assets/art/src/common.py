@@ -7,6 +7,7 @@ comparable across every sprite on screen.
 import json
 import math
 import os
+import re
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -134,6 +135,61 @@ def rounded_poly_path(points, radius):
     return " ".join(d)
 
 
+_TAG = re.compile(r'<(/?)([A-Za-z]+)((?:[^>"]|"[^"]*")*?)(/?)>')
+_ATTR = re.compile(r'\s([A-Za-z:-]+)="([^"]*)"')
+# Only these: on rectangles and paths the layer-free fill lays antialiased edges a few levels
+# apart from the layered one.
+_SHAPES = {"circle", "ellipse"}
+_LAYERED = ("filter", "mask", "clip-path", "marker-start", "marker-mid", "marker-end", "style")
+
+
+def fold_opacity(svg):
+    """The same picture, cheaper to rasterise. A shape's own opacity makes the rasteriser paint
+    the shape on a layer of its own, as large as the whole picture, and blend that layer in; on
+    a circle or ellipse painted only by its fill (or only by its stroke) the fill's (or the
+    stroke's) own opacity gives the same pixels (within rounding) without the layer. Shapes
+    with both a fill and a stroke keep their opacity (there the two overlap), and so do groups
+    and whatever lies in a clip path, mask or pattern."""
+    out = []
+    pos = 0
+    # What an element inherits: SVG paints with a black fill and no stroke unless told.
+    stack = [{"fill": True, "stroke": False, "fill-opacity": 1.0, "stroke-opacity": 1.0,
+              "inside": False}]
+    for m in _TAG.finditer(svg):
+        closing, name, attrs, selfclose = m.groups()
+        if closing:
+            if len(stack) > 1:
+                stack.pop()
+            continue
+        a = dict(_ATTR.findall(attrs))
+        paint = dict(stack[-1])
+        for key in ("fill", "stroke"):
+            if key in a:
+                paint[key] = a[key] != "none"
+        for key in ("fill-opacity", "stroke-opacity"):
+            if key in a:
+                paint[key] = float(a[key])
+        if name in ("clipPath", "mask", "pattern", "defs"):
+            paint["inside"] = True
+        if (name in _SHAPES and selfclose and "opacity" in a and not paint["inside"] and
+                not any(k in a for k in _LAYERED) and paint["fill"] != paint["stroke"]):
+            which = "fill-opacity" if paint["fill"] else "stroke-opacity"
+            tag = m.group(0)
+            if which in a or paint[which] != 1.0:
+                value = ("%.4f" % (float(a["opacity"]) * paint[which])).rstrip("0").rstrip(".")
+                tag = re.sub(r'\s%s="[^"]*"' % which, "", tag)
+            else:
+                value = a["opacity"]
+            tag = re.sub(r'(\s)opacity="[^"]*"', r'\1%s="%s"' % (which, value), tag, count=1)
+            out.append(svg[pos:m.start()])
+            out.append(tag)
+            pos = m.end()
+        if not selfclose:
+            stack.append(paint)
+    out.append(svg[pos:])
+    return "".join(out)
+
+
 def write(name, rel, w, h, body, defs="", size=None, pivot=(0.5, 0.5), ui=False, extra=None):
     """Write one sprite. w,h: viewBox extent. size: manifest size (metres or px)."""
     if size is None:
@@ -144,6 +200,7 @@ def write(name, rel, w, h, body, defs="", size=None, pivot=(0.5, 0.5), ui=False,
     d = "<defs>%s</defs>" % defs if defs else ""
     svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="%s" height="%s" viewBox="0 0 %s %s">%s%s</svg>\n'
            % (f(w), f(h), f(w), f(h), d, body))
+    svg = fold_opacity(svg)
     full = os.path.join(ROOT, rel)
     os.makedirs(os.path.dirname(full), exist_ok=True)
     with open(full, "w") as fh:

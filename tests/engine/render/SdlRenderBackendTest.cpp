@@ -1,5 +1,7 @@
 #include "engine/render/SdlRenderBackend.h"
 
+#include <SDL.h>
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -17,6 +19,7 @@
 #include "engine/render/Renderer2D.h"
 #include "engine/render/SdlEventSimulator.h"
 #include "engine/render/SdlPlatformEvents.h"
+#include "engine/render/SdlRendererCore.h"
 #include "engine/render/SoftwareRenderBackend.h"
 #include "engine/render/SpriteRenderer.h"
 #include "tests/engine/render/RenderTestSupport.h"
@@ -271,6 +274,52 @@ TEST_F(WindowSurfaceTest, ALandscapeWindowsBarsFollowTheCanvasEdgeFrameByFrame) 
     }
     // The car gone from the edge, the bar beside it shows the sky again.
     EXPECT_EQ(barPixel(10, carRow), skyBeside);
+}
+
+// Drawn through a frame target copied to the output (the GPU path; here on SDL's software
+// renderer, which has targets too), the bars carry on the canvas's edge softened along it as
+// the software path does: a speck touching the edge is a faint band across the bar, not a
+// hard line; a broad band keeps its colour.
+TEST(FrameTargetBars, ASpeckAtTheEdgeDoesNotStreakAcrossTheBar) {
+    SDL_Surface* output = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(output, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(output);
+    ASSERT_NE(renderer, nullptr);
+    {
+        SdlRendererCore core;
+        core.SetRenderer(renderer);
+        core.UseFrameTarget();
+        core.SetLetterbox(Letterbox({1280, 720}, {1280, 720}));
+        const Color sky = Color::Hex(0x4090e0), speck = Color::Hex(0xffffff);
+        const Color grass = Color::Hex(0x40a040);
+        auto quad = [&](Rect r, Color c) {
+            const Vertex v[4] = {{{r.x, r.y}, c, {}},
+                                 {{r.right(), r.y}, c, {}},
+                                 {{r.right(), r.bottom()}, c, {}},
+                                 {{r.x, r.bottom()}, c, {}}};
+            const int indices[6] = {0, 1, 2, 0, 2, 3};
+            core.DrawGeometry(kNoTexture, v, indices, BlendMode::Alpha);
+        };
+        core.BeginFrame(sky);
+        quad({0, 0, 1080, 1920}, sky);
+        quad({0, 950, 30, 20}, speck);
+        quad({0, 1400, 1080, 520}, grass);
+        core.ShowFrameTarget();
+        const Rect canvas = core.letterbox().canvasRect();
+        ASSERT_GE(canvas.x, 100.0f);
+        const float scale = core.letterbox().scale();
+        const int speckY = static_cast<int>(canvas.y + 960 * scale);
+        const int grassY = static_cast<int>(canvas.y + 1700 * scale);
+        EXPECT_TRUE(render_test::Near(core.PixelAt(static_cast<int>(canvas.x) + 2, speckY), speck));
+        const Color bar = core.PixelAt(10, speckY);
+        EXPECT_FALSE(render_test::Near(bar, speck, 0.25f)) << bar.r << " " << bar.g << " " << bar.b;
+        EXPECT_FALSE(render_test::Near(bar, sky, 0.01f)) << "the speck shows in the bar";
+        EXPECT_TRUE(render_test::Near(core.PixelAt(10, speckY - 60), sky));
+        EXPECT_TRUE(render_test::Near(core.PixelAt(1270, grassY), grass));
+        core.DestroyAll();
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(output);
 }
 
 }  // namespace
