@@ -221,7 +221,7 @@ def level39():
     # The pillars stand a little below the lifts' bars, the first a little higher than the
     # second: a bridge must begin at the first pillar's edge, where the car rolls down onto it;
     # one reaching back over the first shaft meets the car end on, a step too high to climb.
-    left, right = r - 0.15, r - 0.25
+    left, right = r - 0.1, r - 0.25
     ax, bx = -3.72, 1.64  # the lifts' middles
     return level("Level 39", [
         group("Ground", [ground("ledge", 2.92, 4, top, "snow", right_cap=False)]),
