@@ -131,10 +131,6 @@ protected:
             for (size_t c = 0; c < 3; ++c) {
                 if (std::abs(shown[i + c] - whole[i + c]) > 2) {
                     ++differing;
-                    if (getenv("DUMPDIFF"))
-                        fprintf(stderr, "diff at %zu,%zu: %d %d %d vs %d %d %d\n", (i / 4) % w,
-                                (i / 4) / w, shown[i], shown[i + 1], shown[i + 2], whole[i],
-                                whole[i + 1], whole[i + 2]);
                     break;
                 }
             }
@@ -278,9 +274,9 @@ TEST_F(WindowSurfaceTest, ALandscapeWindowsBarsFollowTheCanvasEdgeFrameByFrame) 
 
 // Drawn through a frame target copied to the output (the GPU path; here on SDL's software
 // renderer, which has targets too), the bars carry on the canvas's edge softened along it as
-// the software path does: a speck touching the edge is a faint band across the bar, not a
-// hard line; a broad band keeps its colour.
+// the software path does.
 TEST(FrameTargetBars, ASpeckAtTheEdgeDoesNotStreakAcrossTheBar) {
+    using Scene = render_test::EdgeSpeckScene;
     SDL_Surface* output = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
     ASSERT_NE(output, nullptr);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(output);
@@ -290,8 +286,6 @@ TEST(FrameTargetBars, ASpeckAtTheEdgeDoesNotStreakAcrossTheBar) {
         core.SetRenderer(renderer);
         core.UseFrameTarget();
         core.SetLetterbox(Letterbox({1280, 720}, {1280, 720}));
-        const Color sky = Color::Hex(0x4090e0), speck = Color::Hex(0xffffff);
-        const Color grass = Color::Hex(0x40a040);
         auto quad = [&](Rect r, Color c) {
             const Vertex v[4] = {{{r.x, r.y}, c, {}},
                                  {{r.right(), r.y}, c, {}},
@@ -300,22 +294,12 @@ TEST(FrameTargetBars, ASpeckAtTheEdgeDoesNotStreakAcrossTheBar) {
             const int indices[6] = {0, 1, 2, 0, 2, 3};
             core.DrawGeometry(kNoTexture, v, indices, BlendMode::Alpha);
         };
-        core.BeginFrame(sky);
-        quad({0, 0, 1080, 1920}, sky);
-        quad({0, 950, 30, 20}, speck);
-        quad({0, 1400, 1080, 520}, grass);
+        core.BeginFrame(Scene::kSky);
+        quad(Scene::kSkyRect, Scene::kSky);
+        quad(Scene::kSpeckRect, Scene::kSpeck);
+        quad(Scene::kGrassRect, Scene::kGrass);
         core.ShowFrameTarget();
-        const Rect canvas = core.letterbox().canvasRect();
-        ASSERT_GE(canvas.x, 100.0f);
-        const float scale = core.letterbox().scale();
-        const int speckY = static_cast<int>(canvas.y + 960 * scale);
-        const int grassY = static_cast<int>(canvas.y + 1700 * scale);
-        EXPECT_TRUE(render_test::Near(core.PixelAt(static_cast<int>(canvas.x) + 2, speckY), speck));
-        const Color bar = core.PixelAt(10, speckY);
-        EXPECT_FALSE(render_test::Near(bar, speck, 0.25f)) << bar.r << " " << bar.g << " " << bar.b;
-        EXPECT_FALSE(render_test::Near(bar, sky, 0.01f)) << "the speck shows in the bar";
-        EXPECT_TRUE(render_test::Near(core.PixelAt(10, speckY - 60), sky));
-        EXPECT_TRUE(render_test::Near(core.PixelAt(1270, grassY), grass));
+        Scene::ExpectSoftBars(core.letterbox(), [&](int x, int y) { return core.PixelAt(x, y); });
         core.DestroyAll();
     }
     SDL_DestroyRenderer(renderer);
