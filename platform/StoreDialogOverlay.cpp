@@ -1,6 +1,7 @@
 #include "platform/StoreDialogOverlay.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Outline.h"
@@ -76,6 +77,11 @@ void StoreDialogOverlay::Build(engine::Transform& canvas) {
 void StoreDialogOverlay::Update() {
     const bool showing = store_ && store_->ReviewDialogShowing();
     if (reviewDialog_->activeSelf() != showing) reviewDialog_->SetActive(showing);
+    // The back key dismisses the dialog, as it does the store's own. The dialog stays up
+    // until the next frame, so the same press reaches nothing beneath it.
+    if (showing && (engine::Input::GetKeyDown("Escape") || engine::Input::GetKeyDown("AC Back"))) {
+        store_->AnswerReviewDialog(false);
+    }
 }
 
 }  // namespace platform

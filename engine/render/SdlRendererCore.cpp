@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/SoftBarEdges.h"
 #include "engine/render/SoftwareRasterizer.h"
 
 namespace engine {
@@ -112,6 +113,7 @@ struct SdlRendererCore::Impl {
     SDL_Texture* target = nullptr;
     int targetWidth = 0;
     int targetHeight = 0;
+    SoftBarEdges barEdges;
     // A frame drawn only inside `partialClip` (output pixels) over the kept one.
     bool partial = false;
     SDL_Rect partialClip{};
@@ -246,20 +248,40 @@ bool SdlRendererCore::BeginFrameIn(Color clear, Rect canvasArea) {
 void SdlRendererCore::ShowFrameTarget() {
     impl_->partial = false;
     if (!renderer_ || !impl_->useTarget || !impl_->target) return;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    const CanvasPixels c = CanvasPixelsOf(box_);
+    const int w = impl_->targetWidth, h = impl_->targetHeight;
+    const int rows = c.bottom - c.top, columns = c.right - c.left;
+    // Each bar carries on the canvas's edge beside it, softened along the edge.
+    struct Bar {
+        SDL_Rect edge, to;
+        SDL_Texture* soft = nullptr;
+    };
+    Bar bars[4] = {{{c.left, c.top, 1, rows}, {0, c.top, c.left, rows}},
+                   {{c.right - 1, c.top, 1, rows}, {c.right, c.top, w - c.right, rows}},
+                   {{c.left, c.top, columns, 1}, {c.left, 0, columns, c.top}},
+                   {{c.left, c.bottom - 1, columns, 1}, {c.left, c.bottom, columns, h - c.bottom}}};
+    const bool canvasShown = columns >= 1 && rows >= 1;
+    if (canvasShown) {
+        for (int side = 0; side < 4; ++side) {
+            Bar& bar = bars[side];
+            if (bar.to.w > 0 && bar.to.h > 0) {
+                bar.soft = impl_->barEdges.Soften(renderer_, impl_->target, side, bar.edge);
+            }
+        }
+    }
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderCopy(renderer_, impl_->target, nullptr, nullptr);
-    const CanvasPixels c = CanvasPixelsOf(box_);
-    if (c.right - c.left < 1 || c.bottom - c.top < 1) return;
-    const int w = impl_->targetWidth, h = impl_->targetHeight;
-    auto stretch = [&](SDL_Rect from, SDL_Rect to) {
-        if (to.w > 0 && to.h > 0) SDL_RenderCopy(renderer_, impl_->target, &from, &to);
-    };
-    const int rows = c.bottom - c.top, columns = c.right - c.left;
-    stretch({c.left, c.top, 1, rows}, {0, c.top, c.left, rows});
-    stretch({c.right - 1, c.top, 1, rows}, {c.right, c.top, w - c.right, rows});
-    stretch({c.left, c.top, columns, 1}, {c.left, 0, columns, c.top});
-    stretch({c.left, c.bottom - 1, columns, 1}, {c.left, c.bottom, columns, h - c.bottom});
+    if (!canvasShown) return;
+    for (const Bar& bar : bars) {
+        if (bar.to.w <= 0 || bar.to.h <= 0) continue;
+        if (bar.soft) {
+            SDL_RenderCopy(renderer_, bar.soft, nullptr, &bar.to);
+        } else {
+            SDL_RenderCopy(renderer_, impl_->target, &bar.edge, &bar.to);
+        }
+    }
 }
 
 namespace {
@@ -461,6 +483,7 @@ bool SdlRendererCore::TextureOpaque(TextureId id) const {
 }
 
 void SdlRendererCore::DestroyAll() {
+    impl_->barEdges.Clear();
     if (impl_->target) {
         if (renderer_) SDL_SetRenderTarget(renderer_, nullptr);
         SDL_DestroyTexture(impl_->target);

@@ -52,7 +52,7 @@ public:
     // BeginFrame, which covers the whole output.
     const std::vector<Rect>& frameAreas() const;
     // The frame target to the output (before it is presented); nothing without one. The bars
-    // get the canvas's outermost pixels stretched across them.
+    // get the canvas's outermost pixels, softened along the edge, stretched across them.
     void ShowFrameTarget();
     // Where the output is a surface of ours (no frame target), the bars repeat the canvas's
     // outermost pixel columns (or rows), so that a window of another shape shows the level's

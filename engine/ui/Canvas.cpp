@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"
@@ -23,6 +22,12 @@ bool EnabledHere(const Component* c) {
     return c && c->enabled();
 }
 
+// Every awoken canvas, in creation order.
+std::vector<Canvas*>& Listed() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+
 }  // namespace
 
 Canvas* Canvas::Create(const std::string& name, int sortingOrder) {
@@ -33,7 +38,17 @@ Canvas* Canvas::Create(const std::string& name, int sortingOrder) {
     return canvas;
 }
 
+Canvas::~Canvas() {
+    if (listed_) std::erase(Listed(), this);
+}
+
 void Canvas::Awake() {
+    std::vector<Canvas*>& listed = Listed();
+    listed.insert(std::upper_bound(
+                      listed.begin(), listed.end(), this,
+                      [](const Canvas* a, const Canvas* b) { return a->number() < b->number(); }),
+                  this);
+    listed_ = true;
     // A root canvas always covers the reference canvas; a nested one keeps its layout.
     if (!gameObject().GetComponent<RectTransform>() && !transform().parent())
         RectTransform::Of(gameObject()).SetStretch();
@@ -139,9 +154,8 @@ Graphic* Canvas::RaycastNode(GameObject& object, Vec2 screen, bool root) {
 
 std::vector<Canvas*> Canvas::ActiveCanvasesTopFirst() {
     std::vector<Canvas*> canvases;
-    for (Component* c : SceneManager::Current().components()) {
-        auto* canvas = dynamic_cast<Canvas*>(c);
-        if (canvas && canvas->isActiveAndEnabled()) canvases.push_back(canvas);
+    for (Canvas* canvas : Listed()) {
+        if (canvas->isActiveAndEnabled()) canvases.push_back(canvas);
     }
     // The draw order (as Renderer2D sorts canvas renderers), reversed.
     std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {

@@ -20,6 +20,8 @@ class RectTransform;
 // a Canvas inside another canvas's hierarchy draws its own subtree at its own sortingOrder.
 class Canvas : public Renderer {
 public:
+    ~Canvas() override;
+
     // A new root object carrying a Canvas over the whole reference canvas.
     static Canvas* Create(const std::string& name, int sortingOrder = 0);
 
@@ -41,7 +43,8 @@ public:
     // of this canvas takes presses.
     UiDrawState InheritedState(bool* blocksRaycasts = nullptr) const;
 
-    // Every active, enabled canvas, topmost first: the order presses are tested in.
+    // Every active, enabled canvas, topmost first: the order presses are tested in. Canvases
+    // keep a list of themselves, so a press does not look through every component.
     static std::vector<Canvas*> ActiveCanvasesTopFirst();
 
     const char* typeName() const override { return "Canvas"; }
@@ -50,6 +53,7 @@ protected:
     void Awake() override;
 
 private:
+    bool listed_ = false;  // in the list of canvases (from Awake on)
     void LayoutNode(GameObject& object, bool root, bool activeOnly);
     void DrawNode(RenderContext& ctx, GameObject& object, UiDrawState state, bool root);
     Graphic* RaycastNode(GameObject& object, Vec2 screen, bool root);

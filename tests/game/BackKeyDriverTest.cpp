@@ -34,6 +34,7 @@ public:
     using GameDriverFixture::Tap;
     using GameDriverFixture::UntilActive;
 
+    json Send(const json& command) { return driver.Send(command); }
     void Back() {
         ASSERT_EQ(driver.Send({{"cmd", "key"}, {"key", "Escape"}})["ok"], true);
         driver.Send({{"cmd", "frames"}, {"n", 2}});
@@ -175,6 +176,33 @@ const BackCase kCases[] = {
          t.Advance(2);
          EXPECT_EQ(t.Logged("Gotta show win panel right now"), 1);
          EXPECT_EQ(t.Prefs().value("rate", 0), 0);
+     }},
+    {"StoreReviewDialog",
+     [](BackKeyDriverTest& t) {
+         ASSERT_EQ(t.Send({{"cmd", "store"}, {"config", {{"dialog_answers_itself", false}}}})["ok"],
+                   true);
+         t.Win(5);
+         ASSERT_TRUE(t.Active("RatePanel"));
+         t.Advance(1.1);  // grown in
+         ASSERT_EQ(t.Tap("star5")["ok"], true);
+         ASSERT_EQ(t.Tap("rateButton")["ok"], true);
+         t.Advance(0.5);
+         ASSERT_EQ(t.Query("store")["reviewDialog"], true);
+         ASSERT_TRUE(t.Active("storeReviewDialog"));
+         // "Not now", as the store's own dialog takes the back key; nothing beneath reacts.
+         t.Back();
+         EXPECT_EQ(t.Query("store")["reviewDialog"], false);
+         EXPECT_FALSE(t.Active("storeReviewDialog"));
+         int notNow = 0;
+         const json store = t.Query("store");
+         for (const auto& r : store["store"])
+             notNow += r.value("op", "") == "answer_review" && r.value("detail", "") == "not_now";
+         EXPECT_EQ(notNow, 1);
+         EXPECT_EQ(t.Prefs().value("rate", 0), 5);
+         ASSERT_EQ(t.UntilActive("panelWinGame", true, 3)["met"], true);
+         t.Advance(2);
+         EXPECT_EQ(t.Logged("Gotta show win panel right now"), 1);
+         EXPECT_TRUE(t.Active("panelWinGame"));
      }},
 };
 

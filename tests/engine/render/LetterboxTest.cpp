@@ -150,28 +150,16 @@ const BarCase kBarCases[] = {
 INSTANTIATE_TEST_SUITE_P(Outputs, SoftwareBackendBars, ::testing::ValuesIn(kBarCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A speck touching the canvas's edge (a cloud, a soil dot, confetti) carries on into the bar as
-// a faint band, not as a hard line across the whole bar; a broad band keeps its colour.
 TEST(SoftwareBackendBarsLook, ASpeckAtTheEdgeDoesNotStreakAcrossTheBar) {
+    using Scene = render_test::EdgeSpeckScene;
     SoftwareRenderBackend backend(1280, 720);
     ASSERT_TRUE(backend.ok());
-    const Color sky = Color::Hex(0x4090e0), speck = Color::Hex(0xffffff);
-    const Color grass = Color::Hex(0x40a040);
-    backend.BeginFrame(sky);
-    backend.DrawQuad(kNoTexture, Rect{0, 0, 1080, 1920}, sky);
-    backend.DrawQuad(kNoTexture, Rect{0, 950, 30, 20}, speck);
-    backend.DrawQuad(kNoTexture, Rect{0, 1400, 1080, 520}, grass);
+    backend.BeginFrame(Scene::kSky);
+    backend.DrawQuad(kNoTexture, Scene::kSkyRect, Scene::kSky);
+    backend.DrawQuad(kNoTexture, Scene::kSpeckRect, Scene::kSpeck);
+    backend.DrawQuad(kNoTexture, Scene::kGrassRect, Scene::kGrass);
     backend.EndFrame();
-    const Rect canvas = backend.letterbox().canvasRect();
-    ASSERT_GE(canvas.x, 100.0f);
-    const float scale = backend.letterbox().scale();
-    const int speckY = static_cast<int>(canvas.y + 960 * scale);
-    const int grassY = static_cast<int>(canvas.y + 1700 * scale);
-    EXPECT_TRUE(render_test::Near(backend.PixelAt(static_cast<int>(canvas.x) + 2, speckY), speck));
-    const Color bar = backend.PixelAt(10, speckY);
-    EXPECT_FALSE(render_test::Near(bar, speck, 0.25f)) << bar.r << " " << bar.g << " " << bar.b;
-    EXPECT_TRUE(render_test::Near(backend.PixelAt(10, speckY - 40), sky));
-    EXPECT_TRUE(render_test::Near(backend.PixelAt(10, grassY), grass));
+    Scene::ExpectSoftBars(backend.letterbox(), [&](int x, int y) { return backend.PixelAt(x, y); });
 }
 
 }  // namespace

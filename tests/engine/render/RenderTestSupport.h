@@ -1,12 +1,17 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/core/Color.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera2D.h"
+#include "engine/render/Letterbox.h"
+#include "engine/render/Rect.h"
 #include "engine/render/SpriteLibrary.h"
 #include "tests/support/EngineFixture.h"
 
@@ -70,5 +75,35 @@ inline bool Near(engine::Color c, engine::Color want, float tolerance = 0.06f) {
     return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
            std::abs(c.b - want.b) <= tolerance;
 }
+
+// A canvas of sky with a white speck touching its left edge and grass along its bottom: a
+// speck at the edge (a cloud, a soil dot, confetti) must carry on into the bar beside it as a
+// faint band, not a hard line across the whole bar, and a broad band keeps its colour.
+struct EdgeSpeckScene {
+    static constexpr engine::Color kSky = engine::Color::Hex(0x4090e0);
+    static constexpr engine::Color kSpeck = engine::Color::Hex(0xffffff);
+    static constexpr engine::Color kGrass = engine::Color::Hex(0x40a040);
+    // Canvas pixels, drawn in this order.
+    static constexpr engine::Rect kSkyRect{0, 0, 1080, 1920};
+    static constexpr engine::Rect kSpeckRect{0, 950, 30, 20};
+    static constexpr engine::Rect kGrassRect{0, 1400, 1080, 520};
+
+    // `pixelAt(x, y)` reads the output of a 1280 x 720 window.
+    static void ExpectSoftBars(const engine::Letterbox& box,
+                               const std::function<engine::Color(int, int)>& pixelAt) {
+        const engine::Rect canvas = box.canvasRect();
+        ASSERT_GE(canvas.x, 100.0f);
+        const float scale = box.scale();
+        const int speckY = static_cast<int>(canvas.y + 960 * scale);
+        const int grassY = static_cast<int>(canvas.y + 1700 * scale);
+        EXPECT_TRUE(Near(pixelAt(static_cast<int>(canvas.x) + 2, speckY), kSpeck));
+        const engine::Color bar = pixelAt(10, speckY);
+        EXPECT_FALSE(Near(bar, kSpeck, 0.25f)) << bar.r << " " << bar.g << " " << bar.b;
+        EXPECT_FALSE(Near(bar, kSky, 0.01f)) << "the speck does not show in the bar";
+        EXPECT_TRUE(Near(pixelAt(10, speckY - 60), kSky));
+        EXPECT_TRUE(Near(pixelAt(10, grassY), kGrass));
+        EXPECT_TRUE(Near(pixelAt(1270, grassY), kGrass));
+    }
+};
 
 }  // namespace render_test

@@ -1,5 +1,7 @@
 #include "engine/render/SdlRenderBackend.h"
 
+#include <SDL.h>
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -17,6 +19,7 @@
 #include "engine/render/Renderer2D.h"
 #include "engine/render/SdlEventSimulator.h"
 #include "engine/render/SdlPlatformEvents.h"
+#include "engine/render/SdlRendererCore.h"
 #include "engine/render/SoftwareRenderBackend.h"
 #include "engine/render/SpriteRenderer.h"
 #include "tests/engine/render/RenderTestSupport.h"
@@ -128,10 +131,6 @@ protected:
             for (size_t c = 0; c < 3; ++c) {
                 if (std::abs(shown[i + c] - whole[i + c]) > 2) {
                     ++differing;
-                    if (getenv("DUMPDIFF"))
-                        fprintf(stderr, "diff at %zu,%zu: %d %d %d vs %d %d %d\n", (i / 4) % w,
-                                (i / 4) / w, shown[i], shown[i + 1], shown[i + 2], whole[i],
-                                whole[i + 1], whole[i + 2]);
                     break;
                 }
             }
@@ -271,6 +270,40 @@ TEST_F(WindowSurfaceTest, ALandscapeWindowsBarsFollowTheCanvasEdgeFrameByFrame) 
     }
     // The car gone from the edge, the bar beside it shows the sky again.
     EXPECT_EQ(barPixel(10, carRow), skyBeside);
+}
+
+// Drawn through a frame target copied to the output (the GPU path; here on SDL's software
+// renderer, which has targets too), the bars carry on the canvas's edge softened along it as
+// the software path does.
+TEST(FrameTargetBars, ASpeckAtTheEdgeDoesNotStreakAcrossTheBar) {
+    using Scene = render_test::EdgeSpeckScene;
+    SDL_Surface* output = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(output, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(output);
+    ASSERT_NE(renderer, nullptr);
+    {
+        SdlRendererCore core;
+        core.SetRenderer(renderer);
+        core.UseFrameTarget();
+        core.SetLetterbox(Letterbox({1280, 720}, {1280, 720}));
+        auto quad = [&](Rect r, Color c) {
+            const Vertex v[4] = {{{r.x, r.y}, c, {}},
+                                 {{r.right(), r.y}, c, {}},
+                                 {{r.right(), r.bottom()}, c, {}},
+                                 {{r.x, r.bottom()}, c, {}}};
+            const int indices[6] = {0, 1, 2, 0, 2, 3};
+            core.DrawGeometry(kNoTexture, v, indices, BlendMode::Alpha);
+        };
+        core.BeginFrame(Scene::kSky);
+        quad(Scene::kSkyRect, Scene::kSky);
+        quad(Scene::kSpeckRect, Scene::kSpeck);
+        quad(Scene::kGrassRect, Scene::kGrass);
+        core.ShowFrameTarget();
+        Scene::ExpectSoftBars(core.letterbox(), [&](int x, int y) { return core.PixelAt(x, y); });
+        core.DestroyAll();
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(output);
 }
 
 }  // namespace

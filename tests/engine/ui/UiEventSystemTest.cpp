@@ -91,6 +91,26 @@ TEST_F(UiEventSystemTest, AHigherCanvasWinsOverALaterOne) {
     EXPECT_EQ((std::vector<std::string>{"onTop", "onLater"}), clicks_);
 }
 
+// Of canvases in the same order the later made lies on top, even when it was shown first; one
+// being destroyed takes no press from the moment it is.
+TEST_F(UiEventSystemTest, CanvasesOfOneOrderStackByCreationAndADestroyedOneTakesNoPress) {
+    engine::GameObject* holder = engine::GameObject::Create("holder");
+    holder->SetActive(false);
+    engine::RectTransform* earlyRect = engine::RectTransform::Create("early", &holder->transform());
+    earlyRect->SetStretch();
+    auto* early = earlyRect->gameObject().AddComponent<engine::Canvas>();
+    early->sortingOrder = 3;
+    engine::Canvas* later = engine::Canvas::Create("later", 3);
+    Counted("onEarly", {540, 960}, {200, 200}, &early->transform());
+    Counted("onLater", {540, 960}, {200, 200}, &later->transform());
+    Frames(1);
+    holder->SetActive(true);  // the early canvas wakes only now
+    Tap({540, 960});
+    engine::GameObject::Destroy(&later->gameObject());
+    Tap({540, 960});
+    EXPECT_EQ((std::vector<std::string>{"onLater", "onEarly"}), clicks_);
+}
+
 TEST_F(UiEventSystemTest, WhatDoesNotTakePressesLetsThemThrough) {
     struct Case {
         const char* name;
