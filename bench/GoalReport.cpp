@@ -125,6 +125,11 @@ void GoalReport::Finalize() {
     Row attemptRaw{"  that attempt: engine / raw Box2D (the limit is 1x)"};
     attemptRaw.bound = 1.0;
     attemptRaw.unit = "x";
+    // Box2D's steps alone: the speed the attempt would have if the engine cost nothing.
+    Row attemptLimit{"  that attempt with the engine at no cost (Box2D alone)"};
+    attemptLimit.ceiling = false;
+    attemptLimit.bound = 1000;
+    attemptLimit.unit = "x";
     const std::string attemptPrefix = "BM_LevelAttempt/";
     for (const auto& [name, m] : runs_) {
         if (name.rfind(attemptPrefix, 0) != 0 || !m.counters.contains("sim_per_wall")) continue;
@@ -138,9 +143,13 @@ void GoalReport::Finalize() {
         attemptRaw.known =
             m.counters.contains("engine_per_box2d") && m.counters.at("engine_per_box2d") > 0;
         attemptRaw.measured = attemptRaw.known ? m.counters.at("engine_per_box2d") : 0;
+        attemptLimit.known =
+            m.counters.contains("sim_per_box2d") && m.counters.at("sim_per_box2d") > 0;
+        attemptLimit.measured = attemptLimit.known ? m.counters.at("sim_per_box2d") : 0;
     }
     rows.push_back(attempt);
     rows.push_back(attemptRaw);
+    rows.push_back(attemptLimit);
 
     double engine = 0, raw = 0;
     found = Time("BM_PhysicsStepEngine", benchmark::kMicrosecond, engine) &&

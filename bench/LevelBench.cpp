@@ -2,7 +2,8 @@
 // - BM_LevelAttempt/level-N (and bonus-B), one for every recorded solution: the winning stroke
 //   and the drive to the goal, reported as simulated game seconds per wall-clock second
 //   ("sim_per_wall") and as the attempt's wall time over the time Box2D spent stepping in it
-//   ("engine_per_box2d": 1 would be raw Box2D stepping the same world); start-up is not timed;
+//   ("engine_per_box2d": 1 would be raw Box2D stepping the same world) and the speed Box2D's
+//   steps alone would allow ("sim_per_box2d"); start-up is not timed;
 // - BM_LevelLoad/N: from load_level to the level object being in the scene.
 // - BM_HeadlessStart: a first launch, from starting the binary on a fresh data directory to
 //   level 1 waiting for its line (the loading screen's 440 virtual frames included).
@@ -189,6 +190,8 @@ void LevelAttempt(benchmark::State& state, const Solution& solution) {
     }
     state.counters["sim_per_wall"] = wall > 0 ? simulated / wall : 0;
     state.counters["engine_per_box2d"] = stepping > 0 ? wall / stepping : 0;
+    // The attempt's speed if the engine around Box2D cost nothing: the limit of sim_per_wall.
+    state.counters["sim_per_box2d"] = stepping > 0 ? simulated / stepping : 0;
 }
 
 // Registered at start-up: a level added to the game gets its benchmark with its solution.

@@ -22,6 +22,8 @@ namespace {
 
 // Rasters not asked for during this many frames are let go.
 constexpr int64_t kRasterIdleFrames = 600;
+// Frames a raster is drawn before it is kept on disk (half a second at 60 frames a second).
+constexpr int64_t kStableFrames = SpriteLibrary::kDiskCacheStableFrames;
 
 std::unique_ptr<SpriteLibrary>& SharedSlot() {
     static std::unique_ptr<SpriteLibrary> slot;
@@ -140,7 +142,34 @@ struct SpriteLibrary::Impl {
     std::set<std::string> unknownLogged;
     int64_t frame = 0;
     std::unique_ptr<RasterCache> diskCache;
+    // Rasters made this run that go to the disk cache once they have been drawn for a while.
+    struct DiskCandidate {
+        Record* record;
+        int edge;
+        std::shared_ptr<const Image> image;
+        int64_t made;
+    };
+    std::vector<DiskCandidate> diskCandidates;
+    void ChooseForDisk();
 };
+
+void SpriteLibrary::Impl::ChooseForDisk() {
+    // A raster still drawn kStableFrames after it was made is art that stays on screen (a
+    // background, a button) and is worth its file. One that was not drawn in the last frame
+    // was a size passed through (a panel growing, a coin popping): files of those would only
+    // crowd the folder, so it is forgotten.
+    std::erase_if(diskCandidates, [&](const DiskCandidate& c) {
+        auto it = c.record->rasters.find(c.edge);
+        if (it == c.record->rasters.end() || it->second.image != c.image ||
+            it->second.lastUsed < frame - 1) {
+            return true;
+        }
+        if (frame - c.made < kStableFrames) return false;
+        const std::string& bytes = SvgBytes(*c.record);
+        if (!bytes.empty()) diskCache->Store(bytes, c.image);
+        return true;
+    });
+}
 
 const std::string& SpriteLibrary::Impl::SvgBytes(Record& r) {
     if (r.path.empty()) return r.svgText;
@@ -378,15 +407,13 @@ std::shared_ptr<const Image> SpriteLibrary::Raster(const Sprite& sprite, float p
     auto image = impl_->Rasterise(r, width, height);
     if (!image) return Placeholder();
     r.rasters[edge] = {image, impl_->frame};
-    if (disk) {
-        const std::string& bytes = impl_->SvgBytes(r);
-        if (!bytes.empty()) disk->Store(bytes, image);
-    }
+    if (disk) impl_->diskCandidates.push_back({&r, edge, image, impl_->frame});
     return image;
 }
 
 void SpriteLibrary::UseRasterCache(std::unique_ptr<RasterCache> cache) {
     impl_->diskCache = std::move(cache);
+    impl_->diskCandidates.clear();
 }
 
 RasterCache* SpriteLibrary::rasterCache() const {
@@ -395,8 +422,10 @@ RasterCache* SpriteLibrary::rasterCache() const {
 
 void SpriteLibrary::BeginFrame() {
     ++impl_->frame;
-    // The files of the first frame's art wait until that frame is on show.
-    if (impl_->diskCache && impl_->frame > 1) impl_->diskCache->WritePending(1);
+    if (impl_->diskCache) {
+        impl_->ChooseForDisk();
+        impl_->diskCache->WritePending(1);
+    }
     if (impl_->frame % 60 != 0) return;
     for (auto& [name, r] : impl_->records) {
         std::erase_if(r.rasters, [&](const auto& entry) {

@@ -55,12 +55,14 @@ public:
     // The bucket `pixels` falls in, as a raster edge length.
     static int BucketPixels(float pixels);
 
-    // Keeps rasters on disk between launches (null: only in memory, as tests and tools have it).
+    // Keeps rasters on disk between launches (null: only in memory, as tests and tools have it):
+    // those still drawn kDiskCacheStableFrames frames after they were made, written one a frame.
     void UseRasterCache(std::unique_ptr<RasterCache> cache);
+    static constexpr int64_t kDiskCacheStableFrames = 30;
     RasterCache* rasterCache() const;
 
-    // Lets rasters that were not asked for during `frames` Raster calls' frames go. From the
-    // second frame on, writes one waiting raster to the disk cache per frame.
+    // Lets rasters that were not asked for during `frames` Raster calls' frames go, and writes
+    // at most one raster to the disk cache.
     void BeginFrame();
     // Counters for tests and the frame statistics.
     int64_t rasterisations() const { return rasterisations_; }

@@ -77,10 +77,14 @@ protected:
         return library.Raster(library.Find("badge"), pixels);
     }
 
-    // Draws the badge on a first frame, then shows a second frame (which writes its file).
-    std::shared_ptr<const Image> DrawTwoFrames(SpriteLibrary& library, float pixels = 100.0f) {
-        library.BeginFrame();
-        auto image = library.Raster(library.Find("badge"), pixels);
+    // Draws the badge frame after frame until it has stayed on screen long enough to be kept,
+    // then begins one more frame (which writes its file).
+    std::shared_ptr<const Image> DrawUntilKept(SpriteLibrary& library, float pixels = 100.0f) {
+        std::shared_ptr<const Image> image;
+        for (int64_t i = 0; i <= SpriteLibrary::kDiskCacheStableFrames; ++i) {
+            library.BeginFrame();
+            image = library.Raster(library.Find("badge"), pixels);
+        }
         library.BeginFrame();
         return image;
     }
@@ -99,46 +103,62 @@ protected:
 
 TEST_F(RasterCacheTest, ALaterLaunchReadsTheRasterBackInsteadOfRasterising) {
     auto first = Launch();
-    auto drawn = DrawTwoFrames(*first);
+    auto drawn = DrawUntilKept(*first);
     EXPECT_EQ(first->rasterisations(), 1);
     EXPECT_EQ(first->diskCacheHits(), 0);
     ASSERT_EQ(CacheFiles().size(), 1u);
     EXPECT_EQ(CacheFiles()[0].extension(), ".raster");
 
     auto later = Launch();
-    auto read = DrawTwoFrames(*later);
+    auto read = DrawUntilKept(*later);
     EXPECT_EQ(later->rasterisations(), 0);
     EXPECT_EQ(later->diskCacheHits(), 1);
     EXPECT_TRUE(SamePixels(*read, *drawn));
     EXPECT_TRUE(SamePixels(*read, *Fresh()));
     // Another size is other pixels: rasterised, and kept beside the first.
-    auto bigger = later->Raster(later->Find("badge"), 300.0f);
+    DrawUntilKept(*later, 300.0f);
     EXPECT_EQ(later->rasterisations(), 1);
-    later->BeginFrame();
     EXPECT_EQ(CacheFiles().size(), 2u);
     EXPECT_EQ(ErrorsContaining("Art cache"), 0);
 }
 
-TEST_F(RasterCacheTest, NothingIsWrittenBeforeTheFirstFrameIsOnShow) {
+TEST_F(RasterCacheTest, OnlyArtThatStaysOnScreenIsKeptAndNotBeforeItsFirstFrameIsShown) {
     auto library = Launch();
     library->BeginFrame();
     library->Raster(library->Find("badge"), 100.0f);
-    EXPECT_TRUE(CacheFiles().empty());
-    EXPECT_EQ(library->rasterCache()->pendingWrites(), 1u);
     library->BeginFrame();
-    EXPECT_EQ(CacheFiles().size(), 1u);
+    EXPECT_TRUE(CacheFiles().empty()) << "the first frame's art pays for no file";
+    // A size the badge passes through (as it grows) for a frame, beside the size it stays at.
+    library->Raster(library->Find("badge"), 300.0f);
+    library->Raster(library->Find("badge"), 100.0f);
+    for (int64_t i = 0; i < SpriteLibrary::kDiskCacheStableFrames - 2; ++i) {
+        library->BeginFrame();
+        library->Raster(library->Find("badge"), 100.0f);
+    }
+    EXPECT_TRUE(CacheFiles().empty());
     EXPECT_EQ(library->rasterCache()->pendingWrites(), 0u);
+    for (int i = 0; i < 4; ++i) {
+        library->BeginFrame();
+        library->Raster(library->Find("badge"), 100.0f);
+    }
+    ASSERT_EQ(CacheFiles().size(), 1u) << "only the size that stayed";
+    auto later = Launch();
+    auto stayed = DrawUntilKept(*later, 100.0f);
+    EXPECT_EQ(later->diskCacheHits(), 1);
+    EXPECT_TRUE(SamePixels(*stayed, *Fresh(100.0f)));
+    DrawUntilKept(*later, 300.0f);
+    EXPECT_EQ(later->rasterisations(), 1) << "the size passed through was not kept";
 }
 
 TEST_F(RasterCacheTest, ChangedArtIsRasterisedAfreshWithoutComplaint) {
     auto first = Launch();
-    auto oldPicture = DrawTwoFrames(*first);
+    auto oldPicture = DrawUntilKept(*first);
 
     std::string changed = kArt;
     changed.replace(changed.find("#3070c0"), 7, "#c03030");
     WriteArt(changed);
     auto later = Launch();
-    auto newPicture = DrawTwoFrames(*later);
+    auto newPicture = DrawUntilKept(*later);
     EXPECT_EQ(later->rasterisations(), 1);
     EXPECT_EQ(later->diskCacheHits(), 0);
     EXPECT_FALSE(SamePixels(*newPicture, *oldPicture));
@@ -161,7 +181,7 @@ class RasterCacheDamageTest : public RasterCacheTest,
 
 TEST_P(RasterCacheDamageTest, ABadFileIsLoggedOnceRemovedAndTheArtRasterisedAfresh) {
     auto first = Launch();
-    DrawTwoFrames(*first);
+    DrawUntilKept(*first);
     ASSERT_EQ(CacheFiles().size(), 1u);
     const fs::path file = CacheFiles()[0];
     WriteFile(file, GetParam().apply(ReadFile(file)));
@@ -179,11 +199,11 @@ TEST_P(RasterCacheDamageTest, ABadFileIsLoggedOnceRemovedAndTheArtRasterisedAfre
                                          picture->height()),
               nullptr);
     EXPECT_EQ(ErrorsContaining("Art cache"), 1);
-    later->BeginFrame();
+    DrawUntilKept(*later);
 
     // The fresh raster replaced the bad file, which the next launch reads as it should.
     auto next = Launch();
-    auto again = DrawTwoFrames(*next);
+    auto again = DrawUntilKept(*next);
     EXPECT_EQ(next->diskCacheHits(), 1);
     EXPECT_TRUE(SamePixels(*again, *picture));
     EXPECT_EQ(ErrorsContaining("Art cache"), 1);
@@ -220,13 +240,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RasterCacheTest, SomethingElseInTheFilesPlaceIsLoggedAndTheArtStillDrawn) {
     auto first = Launch();
-    DrawTwoFrames(*first);
+    DrawUntilKept(*first);
     const fs::path file = CacheFiles()[0];
     fs::remove(file);
     fs::create_directory(file);
 
     auto later = Launch();
-    auto picture = DrawTwoFrames(*later);
+    auto picture = DrawUntilKept(*later);
     EXPECT_TRUE(SamePixels(*picture, *Fresh()));
     EXPECT_EQ(ErrorsContaining("Art cache " + file.string()), 1);
 }
@@ -235,9 +255,8 @@ TEST_F(RasterCacheTest, AFolderThatCannotBeWrittenCostsOneWarningAndNothingElse)
     fs::create_directories(dir_);
     WriteFile(CacheFolder(), "a file where the folder should be");
     auto library = Launch();
-    auto picture = DrawTwoFrames(*library);
-    library->Raster(library->Find("badge"), 300.0f);
-    library->BeginFrame();
+    auto picture = DrawUntilKept(*library);
+    DrawUntilKept(*library, 300.0f);
     EXPECT_TRUE(SamePixels(*picture, *Fresh()));
     int warnings = 0;
     for (const auto& line : Log::History()) {
@@ -253,11 +272,9 @@ TEST_F(RasterCacheTest, AFolderThatCannotBeWrittenCostsOneWarningAndNothingElse)
 TEST_F(RasterCacheTest, TheFolderStaysUnderItsLimitLettingTheLongestUnusedGo) {
     // Three sizes, each in a bucket of its own, so each a file of its own.
     auto library = Launch();
-    library->BeginFrame();
     std::vector<fs::path> written;
     for (float pixels : {130.0f, 170.0f, 220.0f}) {
-        library->Raster(library->Find("badge"), pixels);
-        library->BeginFrame();
+        DrawUntilKept(*library, pixels);
         for (const auto& f : CacheFiles()) {
             if (std::find(written.begin(), written.end(), f) == written.end()) written.push_back(f);
         }
@@ -274,9 +291,7 @@ TEST_F(RasterCacheTest, TheFolderStaysUnderItsLimitLettingTheLongestUnusedGo) {
 
     // Room for those three only: a fourth (smaller) raster pushes out the longest unused.
     auto later = Launch(three + 16);
-    later->BeginFrame();
-    later->Raster(later->Find("badge"), 100.0f);
-    later->BeginFrame();
+    DrawUntilKept(*later, 100.0f);
     uint64_t total = 0;
     for (const auto& f : CacheFiles())
         total += fs::file_size(f);
@@ -290,12 +305,12 @@ TEST_F(RasterCacheTest, TheFolderStaysUnderItsLimitLettingTheLongestUnusedGo) {
 
 TEST_F(RasterCacheTest, AWriteCutShortLeavesNothingThatIsRead) {
     auto first = Launch();
-    DrawTwoFrames(*first);
+    DrawUntilKept(*first);
     const fs::path file = CacheFiles()[0];
     // What a launch that ended mid-write leaves: only the temporary file, never the real name.
     fs::rename(file, fs::path(file.string() + ".tmp4242"));
     auto later = Launch();
-    auto picture = DrawTwoFrames(*later);
+    auto picture = DrawUntilKept(*later);
     EXPECT_EQ(later->rasterisations(), 1);
     EXPECT_TRUE(SamePixels(*picture, *Fresh()));
     auto files = CacheFiles();

@@ -46,29 +46,33 @@ def level33():
 
 @L("level-37")
 def level37():
-    """The road looks whole, but the plate in it is a trapdoor the car's own button opens
-    under it: a bridge over the plate."""
-    r = -3.0
+    """The cars meet head on: the left one must get to the flag behind the right one, and the
+    right one's flag is down in the pit between them. A bridge over the pit only brings them
+    together on it; the line must be an overpass that leaves the pit's edge open, runs over
+    the other car's roof and under the low roof above it, and comes down behind it."""
+    r, high = -2.0, -1.4  # the right road, and the left one a little higher
+    low = r - 1.6  # the pit's floor: the flag's reach comes up to the road's edge
+    roof = 0.5  # the low roof's underside: a line and a car fit over the other car, just
     return level("Level 37", [
         group("Ground", [
-            ground("left", -6.5, 5, r, "snow", left_cap=False, notches=[(-2.9, 1.0, 0.3)]),
-            ground("right", 1.5, 5, r, "snow", right_cap=False),
+            ground("left", -6.5, 4, high, "desert", left_cap=False),
+            ground("pit", -2.5, 2, low, "desert", left_cap=False, right_cap=False),
+            ground("right", -0.5, 7, r, "desert", right_cap=False),
         ]),
-        block("Stem", [0.0, (r - 2.78 - 10.0) / 2], [1.0, 10.0 + r - 2.78]),
-        piece("push_bar", "Trapdoor", [0.0, r - 2.78], scale=[1.8, 1.0],
-              fields={":TrapPushBar": {"liftType": "DOWN"}}),
-        {"name": "PitKill", "tag": "KILLZONE", "position": [0.0, r - 1.2], "components": [
-            {"type": "BoxCollider2D", "isTrigger": True, "size": [2.9, 0.6]}]},
-        button("Button", [-2.4, r], push=[("Trapdoor", "DoLift")]),
-        spawn("Spawn", [-4.3, r]),
-        goal("Goal", [3.2, r]),
+        block("Roof", [1.2, roof + 0.4], [3.4, 0.8]),
+        spawn("SpawnLeft", [-4.3, high]),
+        # A car's length short of the pit: it drives under the overpass before it goes down.
+        spawn("SpawnRight", [1.5, r], direction="REVERTED"),
+        goal("GoalRight", [3.2, r]),
+        goal("GoalPit", [-1.6, low]),
         kill_floor(),
-    ], [("Spawn", "Goal")], custom_text="Is the road really whole?")
+    ], [("SpawnLeft", "GoalRight"), ("SpawnRight", "GoalPit")],
+        custom_text="Over the other car, under the roof!")
 
 
 SOLUTIONS.update({
     "level-33": (raised(rise(-3.1, -0.6, -0.6, -0.1) + [[0.3, -0.1]], 0.25), 0.5),
-    "level-37": (raised([[-3.2, -2.88], [2.4, -2.88]], 0.08), 0.5),
+    "level-37": (raised(rise(-3.2, -1.4, -0.8, -0.88) + rise(2.7, -0.88, 4.6, -2.0, 10), 0.2), 0.7),
 })
 WRONG_LINES.update({
     "level-33": [("a ramp up onto the ledge, over the button", [[-3.3, -0.5], [-0.6, 0.35], [1.9, 0.35]],
@@ -76,6 +80,10 @@ WRONG_LINES.update({
                  ("a roof over the lower car, no road for the upper one", [[-3.2, -2.2], [0.5, -2.2]],
                   0.4),
                  ("a flat bridge into the step", [[-3.3, -0.45], [0.3, -0.45]], 0.4)],
-    "level-37": [("a plank on the trapdoor, which falls with it", [[-1.0, -2.8], [1.0, -2.8]], 0.3),
-                 ("a line on the button", [[-2.8, -2.5], [-2.0, -2.5]], 0.3)],
+    "level-37": [("a bridge across the pit: the cars meet head on", [[-3.2, -1.25], [0.0, -1.85]],
+                  0.4),
+                 ("an overpass too high, into the low roof",
+                  raised(rise(-3.2, -1.4, -0.8, -0.6) + rise(2.7, -0.6, 4.6, -2.0, 10), 0.2), 0.7),
+                 ("a bridge over the pit that ends on the other car",
+                  [[-3.2, -1.25], [-0.3, -1.25], [0.6, -1.85]], 0.6)],
 })
