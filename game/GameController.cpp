@@ -494,14 +494,21 @@ engine::Routine GameController::CoroutineSetupBonusScene(bool isWaitAds) {
             GameController* game = self.get();
             if (!game || game->Overtaken(ticket)) return;
             if (locations.empty()) {
-                game->c_SetupScene.Stop();
                 Debug::Log("get Level bonus Failed:" + std::to_string(bonus));
+                game->OnBonusLevelLoadFailed(bonus, address + " is not in the asset catalogue");
                 return;
             }
             engine::AssetStore::Instance()->LoadAssetAsync(
-                address, [self, bonus, isWaitAds, ticket](engine::AssetLoadResult result) {
+                address, [self, bonus, isWaitAds, ticket,
+                          file = locations.front()](engine::AssetLoadResult result) {
                     GameController* g = self.get();
-                    if (g && !g->Overtaken(ticket)) g->SetLevelBonus(result, bonus, isWaitAds);
+                    if (!g || g->Overtaken(ticket)) return;
+                    if (!result.succeeded) {
+                        Debug::Log("Get level bonus failed: " + std::to_string(bonus));
+                        g->OnBonusLevelLoadFailed(bonus, file + " cannot be loaded");
+                        return;
+                    }
+                    g->SetLevelBonus(result, bonus, isWaitAds);
                 });
         });
     // As for a normal level: the handle marks the set-up as in progress until the level is
@@ -588,11 +595,26 @@ void GameController::SetLevelBonus(const engine::AssetLoadResult& result, int bo
                                    bool isWaitAds) {
     if (!result.succeeded) {
         Debug::Log("Get level bonus failed: " + std::to_string(bonus));
-    } else {
-        GameAnalytics::LogFirebaseUserProperty("level_bonus_max", bonus);
-        PlaceLevel(result, isWaitAds, "Bonus", "");
+        OnBonusLevelLoadFailed(
+            bonus, prefixBonusAddressablePath + std::to_string(bonus) + ".prefab cannot be loaded");
+        return;
     }
+    GameAnalytics::LogFirebaseUserProperty("level_bonus_max", bonus);
+    PlaceLevel(result, isWaitAds, "Bonus", "");
     c_SetupScene.Stop();
+}
+
+void GameController::OnBonusLevelLoadFailed(int bonus, const std::string& why) {
+    c_SetupScene.Stop();
+    // The level the bonus came after is won and paid for, and "level" already holds the next
+    // one: playing that keeps everything the player has.
+    Debug::LogError("Bonus level " + std::to_string(bonus) + ": " + why +
+                    "; play goes on with level " + std::to_string(currentLevel()));
+    if (bonusLevelFailedText && !_showingBonusLevelFailed) {
+        _showingBonusLevelFailed = true;
+        StartCoroutine(ShowNoticeFor(bonusLevelFailedText, &_showingBonusLevelFailed));
+    }
+    SetupScene(false);
 }
 
 void GameController::PlaceLevel(const engine::AssetLoadResult& result, bool isWaitAds,

@@ -142,6 +142,8 @@ public:
     engine::GameObject* LevelLoadFailedPanel = nullptr;
     // Told once when progress can no longer be saved (the disk refuses writes).
     engine::Text* progressNotSavedText = nullptr;
+    // Told when the bonus level cannot be loaded and the next level is played instead.
+    engine::Text* bonusLevelFailedText = nullptr;
 
     // Level loading.
     const std::string prefixAddressablePath = "Assets/Prefabs/Level/Level ";
@@ -200,6 +202,9 @@ private:
     // that grows with each failure.
     void OnLevelLoadFailed(int level, const std::string& why);
     engine::Routine RetryLoadAfter(double seconds);
+    // The bonus level cannot be placed: say so, and play the next level (already saved as the
+    // one to play) instead, so that the player is never left without a level.
+    void OnBonusLevelLoadFailed(int bonus, const std::string& why);
     // Whether the set-up holding `ticket` was overtaken (a newer one began, or its handle was
     // stopped): its answers must place nothing. Logs when so.
     bool Overtaken(uint64_t ticket) const;
@@ -222,5 +227,6 @@ private:
     uint64_t _setupTicket = 0;
     bool _toldProgressUnsaved = false;
     bool _showingProgressNotSaved = false;
+    bool _showingBonusLevelFailed = false;
     float _timeScaleBeforePause = 1.0f;
 };

@@ -349,6 +349,13 @@ void GameSceneBuilder::BuildCanvas(GameController& game) {
         .SetPinned({0.5f, 0.5f}, {960, 140}, {0, 340});
     game.progressNotSavedText->gameObject().AddComponent<engine::Outline>()->effectColor = kInk;
     game.progressNotSavedText->gameObject().SetActive(false);
+    game.bonusLevelFailedText =
+        Label("bonusLevelFailedText", ui,
+              "This bonus level cannot be loaded\nPlay goes on with the next level", 52);
+    RectTransform::Of(game.bonusLevelFailedText->gameObject())
+        .SetPinned({0.5f, 0.5f}, {960, 200}, {0, 480});
+    game.bonusLevelFailedText->gameObject().AddComponent<engine::Outline>()->effectColor = kInk;
+    game.bonusLevelFailedText->gameObject().SetActive(false);
 
     ShopPanelBuilder::Build(ui, *game.shopController);
 

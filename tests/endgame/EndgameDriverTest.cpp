@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "tests/support/TempDir.h"
 
 using nlohmann::json;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -26,8 +30,9 @@ constexpr double kDeclineReady = 3.6;
 
 class EndgameDriverTest : public testing_support::GameDriverFixture {
 protected:
-    explicit EndgameDriverTest(const std::vector<json>& beforeStart = {})
-        : GameDriverFixture(beforeStart) {}
+    explicit EndgameDriverTest(const std::vector<json>& beforeStart = {},
+                               const std::string& binary = PLUMORA_BINARY)
+        : GameDriverFixture(beforeStart, binary) {}
 
     // Sets `level` up and plays its recorded solution to the win.
     void Win(int level) {
@@ -325,6 +330,106 @@ TEST_F(NoInterstitialTest, LevelNineOffersTheFirstBonusLevelForFree) {
     for (const std::string& show : Shows())
         EXPECT_EQ(show.rfind("rewarded:", 0), std::string::npos) << show;
 }
+
+// The game installed as a package lays it out (bin/plumora beside share/plumora/assets), on a
+// copy of the shipped assets that a test may damage.
+class InstalledCopy {
+protected:
+    explicit InstalledCopy(const std::function<void(const fs::path& assets)>& damage) {
+        fs::create_directories(root_.path() / "bin");
+        fs::create_directories(root_.path() / "share" / "plumora");
+        fs::copy_file(PLUMORA_BINARY, installedBinary());
+        fs::copy(PLUMORA_ASSET_DIR, root_.path() / "share" / "plumora" / "assets",
+                 fs::copy_options::recursive);
+        damage(root_.path() / "share" / "plumora" / "assets");
+    }
+    std::string installedBinary() const { return (root_.path() / "bin" / "plumora").string(); }
+
+private:
+    testing_support::TempDir root_;
+};
+
+// What is wrong with bonus level 1's file, and what the error names.
+struct DamagedBonus {
+    const char* name;
+    std::function<void(const fs::path& assets)> damage;
+    const char* named;
+};
+
+// Named by its case, so that the test's name stays the same from run to run.
+void PrintTo(const DamagedBonus& c, std::ostream* out) {
+    *out << c.name;
+}
+
+constexpr const char* kBonusOne = "Assets/Prefabs/LevelBonus/Level 1.prefab";
+
+// The copy comes first, so that it is in place before the game starts and still there when it
+// quits.
+class DamagedBonusTest : private InstalledCopy,
+                         public EndgameDriverTest,
+                         public testing::WithParamInterface<DamagedBonus> {
+protected:
+    DamagedBonusTest()
+        : InstalledCopy(GetParam().damage),
+          EndgameDriverTest({{{"cmd", "ads"}, {"config", {{"interstitial", {{"fill", false}}}}}}},
+                            installedBinary()) {}
+};
+
+TEST_P(DamagedBonusTest, AcceptingTheOfferTellsThePlayerAndTheNextLevelFollowsWithTheCoins) {
+    WinAndWaitForButtons(9);
+    ASSERT_EQ(Tap("declineButton")["ok"], true);
+    ASSERT_EQ(UntilActive("panelAskLevelBonus", true, 10)["met"], true);
+    Advance(0.6);
+    const int coins = Coins();
+    EXPECT_GE(coins, kMinReward);
+    ASSERT_EQ(Tap("ToBonusLevelButton")["ok"], true);
+    UntilNextLevel();
+    EXPECT_EQ(Text("levelText"), "Level 10");
+    EXPECT_EQ(State()["level"], 10);
+    EXPECT_EQ(Coins(), coins);
+    EXPECT_TRUE(Active("bonusLevelFailedText"));
+    EXPECT_EQ(Text("bonusLevelFailedText"),
+              "This bonus level cannot be loaded\nPlay goes on with the next level");
+    std::vector<std::string> errors;
+    const json log = Query("log");
+    for (const auto& line : log["log"]) {
+        const std::string text = line["text"];
+        if (line["level"] == "error" && text.rfind("Bonus level 1: ", 0) == 0)
+            errors.push_back(text);
+    }
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(GetParam().named), std::string::npos) << errors[0];
+    // And play goes on: level 10 is there to be won.
+    std::ifstream in(std::string(PLUMORA_SOURCE_DIR) + "/tests/levels/solutions/level-10.json");
+    const json solution = json::parse(in);
+    driver.Send(
+        {{"cmd", "stroke"}, {"points", solution["points"]}, {"seconds", solution["seconds"]}});
+    EXPECT_EQ(Until("WIN", 30)["met"], true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bonus, DamagedBonusTest,
+    testing::Values(DamagedBonus{"FileMissing",
+                                 [](const fs::path& assets) {
+                                     fs::remove(assets / "prefabs" / "levels" / "bonus-1.json");
+                                 },
+                                 "prefabs/levels/bonus-1.json"},
+                    DamagedBonus{"FileNotALevel",
+                                 [](const fs::path& assets) {
+                                     std::ofstream(assets / "prefabs" / "levels" / "bonus-1.json")
+                                         << "{\"name\": \"Level 1\", \"children\": [";
+                                 },
+                                 "prefabs/levels/bonus-1.json"},
+                    DamagedBonus{"NotInTheCatalogue",
+                                 [](const fs::path& assets) {
+                                     std::ifstream in(assets / "catalogue.json");
+                                     json catalogue = json::parse(in);
+                                     in.close();
+                                     ASSERT_EQ(catalogue["entries"].erase(kBonusOne), 1u);
+                                     std::ofstream(assets / "catalogue.json") << catalogue.dump(2);
+                                 },
+                                 kBonusOne}),
+    [](const testing::TestParamInfo<DamagedBonus>& info) { return std::string(info.param.name); });
 
 // A level jump made from any end-of-level panel lands on the level asked for, with nothing of
 // the panel's flow left to fire later.

@@ -28,16 +28,24 @@ TEST_F(GameFlowDriverTest, BonusLevelLoadsUnderItsOwnTitleWithoutChangingTheLeve
     LoadLevel(10, true);
     EXPECT_EQ(Query("object", "levelText")["text"], "Bonus");
     EXPECT_EQ(State()["level"], 10);
-    // No bonus level 9 ships: only a log line, the level number stays.
+    // No bonus level 9 ships: it is logged, and play goes on with level 90, which is past the
+    // last level, so from level 1 again.
     driver.Send({{"cmd", "load_level"}, {"level", 90}, {"bonus", true}});
     driver.Send({{"cmd", "frames"}, {"n", 5}});
-    EXPECT_EQ(State()["level"], 90);
+    EXPECT_EQ(Until("WAITDRAW")["met"], true);
+    EXPECT_EQ(State()["level"], 1);
+    EXPECT_EQ(Query("object", "levelText")["text"], "Level 1");
     bool logged = false;
+    int errors = 0;
     json log = driver.Send({{"cmd", "query"}, {"what", "log"}});
     for (const auto& line : log["log"]) {
         if (line["text"] == "get Level bonus Failed:9") logged = true;
+        const std::string text = line["text"];
+        errors += line["level"] == "error" &&
+                  text.rfind("Bonus level 9: Assets/Prefabs/LevelBonus/Level 9.prefab", 0) == 0;
     }
     EXPECT_TRUE(logged);
+    EXPECT_EQ(errors, 1);
 }
 
 // A level jump sent the moment a car is lost lets the restart's advert run out and fade first,

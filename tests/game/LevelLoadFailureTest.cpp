@@ -30,20 +30,26 @@ protected:
     }
     ~LevelLoadFailureTest() override { engine::Application::SetReachabilityOverride(std::nullopt); }
 
-    // Levels 1 to `last` as shipped, with the changes given (a number mapped to "" is left out
-    // of the catalogue).
-    void Serve(int last, const std::map<int, std::string>& changes = {}) {
-        Levels levels;
+    // Levels 1 to `last` and bonus levels 1 to 4 as shipped, with the changes given (a number
+    // mapped to "" is left out of the catalogue).
+    void Serve(int last, const std::map<int, std::string>& changes = {},
+               const std::map<int, std::string>& bonusChanges = {}) {
+        auto changed = [](Levels levels, const std::map<int, std::string>& changes) {
+            for (const auto& [n, file] : changes) {
+                if (file.empty()) {
+                    levels.erase(n);
+                } else {
+                    levels[n] = file;
+                }
+            }
+            return levels;
+        };
+        Levels levels, bonus;
         for (int n = 1; n <= last; ++n)
             levels[n] = Shipped(std::min(n, 12));
-        for (const auto& [n, file] : changes) {
-            if (file.empty()) {
-                levels.erase(n);
-            } else {
-                levels[n] = file;
-            }
-        }
-        ServeLevels(levels);
+        for (int n = 1; n <= 4; ++n)
+            bonus[n] = "prefabs/levels/bonus-" + std::to_string(n) + ".json";
+        ServeLevels(changed(levels, changes), changed(bonus, bonusChanges));
     }
     // A level file under assets/ that is not a level (written into the test's directory and
     // named relative to the asset directory).
@@ -166,21 +172,50 @@ TEST_F(LevelLoadFailureTest, ASecondSetUpWhileOneRunsIsRefused) {
     EXPECT_EQ(refused, 1);
 }
 
-TEST_F(LevelLoadFailureTest, AMissingOrBrokenBonusLevelOnlyLogs) {
-    Serve(12);
-    Start(4);
-    ASSERT_TRUE(LevelPlaced());
-    game_->SetState(GameState::WIN);
-    PlayerPrefs::SetInt(SaveKeys::kLevel, 30);
-    engine::Log::ClearHistory();
-    game_->SetupBonusScene(false);
-    Frames(5);
-    EXPECT_EQ(PlayerPrefs::GetInt(SaveKeys::kLevel), 30);
-    bool logged = false;
-    for (const auto& line : engine::Log::History())
-        logged = logged || line.text == "get Level bonus Failed:3";
-    EXPECT_TRUE(logged);
-    EXPECT_EQ(game_->state(), GameState::WIN);
+// The bonus offer after level 9 accepted, and bonus level 1 cannot be had: the player is told,
+// and level 10 (saved as the next level when level 9 was won) follows with every coin kept.
+TEST_F(LevelLoadFailureTest, ABonusLevelThatCannotBeLoadedGivesWayToTheNextLevel) {
+    struct Case {
+        const char* what;
+        std::string file;   // "" leaves bonus level 1 out of the catalogue
+        std::string named;  // what the error names
+        const char* partLine;
+    };
+    const std::string broken = Broken("{\"name\": 3, \"children\": 7");
+    const Case cases[] = {
+        {"not in the catalogue", "", "Assets/Prefabs/LevelBonus/Level 1.prefab",
+         "get Level bonus Failed:1"},
+        {"its file is missing", "prefabs/levels/bonus-500.json", "prefabs/levels/bonus-500.json",
+         "Get level bonus failed: 1"},
+        {"its file is not a level", broken, broken, "Get level bonus failed: 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Serve(12, {}, {{1, c.file}});
+        Start(9);
+        ASSERT_TRUE(LevelPlaced());
+        game_->SetState(GameState::WIN);
+        PlayerPrefs::SetInt(SaveKeys::kCoin, 345);
+        engine::Log::ClearHistory();
+        game_->NextLevel(true);
+        Frames(5);
+        EXPECT_EQ(PlayerPrefs::GetInt(SaveKeys::kLevel), 10);
+        EXPECT_EQ(PlayerPrefs::GetInt(SaveKeys::kCoin), 345);
+        EXPECT_TRUE(LevelPlaced());
+        EXPECT_EQ(game_->state(), GameState::WAITDRAW);
+        EXPECT_EQ(game_->levelText->text, "Level 10");
+        EXPECT_TRUE(game_->bonusLevelFailedText->gameObject().activeSelf());
+        EXPECT_FALSE(PanelShown());
+        EXPECT_EQ(LoggedErrorsWith("Bonus level 1: "), 1);
+        EXPECT_EQ(LoggedErrorsWith("Bonus level 1: " + c.named), 1);
+        bool partLogged = false;
+        for (const auto& line : engine::Log::History())
+            partLogged = partLogged || line.text == c.partLine;
+        EXPECT_TRUE(partLogged);
+        // The notice goes after its while, as the game's other notices do.
+        Seconds(10);
+        EXPECT_FALSE(game_->bonusLevelFailedText->gameObject().activeSelf());
+    }
 }
 
 // A store that refuses every write, as a full disk does, once `full` is set.

@@ -12,10 +12,11 @@
 
 namespace testing_support {
 
-DriverProcess::DriverProcess(const std::string& dataDir, std::vector<std::string> extraArgs) {
+DriverProcess::DriverProcess(const std::string& dataDir, std::vector<std::string> extraArgs,
+                             const std::string& binary) {
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) return;
-    std::vector<std::string> args = {PLUMORA_BINARY, "--headless", "--data-dir", dataDir};
+    std::vector<std::string> args = {binary, "--headless", "--data-dir", dataDir};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     pid_ = fork();
     if (pid_ == 0) {

@@ -14,8 +14,10 @@ namespace testing_support {
 // test. Only a test that sends "kill" ends it as a crash would.
 class DriverProcess {
 public:
-    // Starts build/plumora --headless with these extra arguments.
-    explicit DriverProcess(const std::string& dataDir, std::vector<std::string> extraArgs = {});
+    // Starts build/plumora (or `binary`, a copy installed elsewhere) --headless with these extra
+    // arguments.
+    explicit DriverProcess(const std::string& dataDir, std::vector<std::string> extraArgs = {},
+                           const std::string& binary = PLUMORA_BINARY);
     ~DriverProcess();
     DriverProcess(const DriverProcess&) = delete;
     DriverProcess& operator=(const DriverProcess&) = delete;

@@ -12,11 +12,13 @@ namespace testing_support {
 
 // The real game in headless mode on a fresh data directory, started and waiting for the first
 // line, with the first launch's language question answered. `beforeStart` are sent before the
-// first frame (how the local services answer from the very start, say).
+// first frame (how the local services answer from the very start, say). `binary` is the game
+// to run: build/plumora, or a copy installed elsewhere.
 class GameDriverFixture : public ::testing::Test {
 protected:
-    explicit GameDriverFixture(const std::vector<nlohmann::json>& beforeStart = {})
-        : driver(dir.path().string()) {
+    explicit GameDriverFixture(const std::vector<nlohmann::json>& beforeStart = {},
+                               const std::string& binary = PLUMORA_BINARY)
+        : driver(dir.path().string(), {}, binary) {
         for (const auto& command : beforeStart)
             EXPECT_EQ(driver.Send(command)["ok"], true);
         // Past the loading screen (about 7 s from a fresh start).

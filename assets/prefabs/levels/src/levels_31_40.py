@@ -221,7 +221,7 @@ def level39():
     # The pillars stand a little below the lifts' bars, the first a little higher than the
     # second: a bridge must begin at the first pillar's edge, where the car rolls down onto it;
     # one reaching back over the first shaft meets the car end on, a step too high to climb.
-    left, right = r - 0.15, r - 0.25
+    left, right = r - 0.1, r - 0.25
     ax, bx = -3.72, 1.64  # the lifts' middles
     return level("Level 39", [
         group("Ground", [ground("ledge", 2.92, 4, top, "snow", right_cap=False)]),
@@ -306,7 +306,7 @@ SOLUTIONS.update({
     "level-31": ([[-3.2, -3.8], [-0.35, -3.8]], 0.4),
     "level-32": (raised(bump(-3.2, 3.0, -2.85, -2.85, 1.55, 20), 0.08), 0.6),
     "level-34": ([[0.45, -1.45], [2.75, -1.45]], 0.4),
-    "level-35": (raised([[-3.5, -2.88], [1.25, -2.88]], 0.08), 0.5),
+    "level-35": ([[-3.2, -2.75], [1.25, -2.8]], 0.5),
     "level-36": ([[-0.4, -4.07], [2.55, -4.07]], 0.4),
     "level-38": ([[0.35, 1.5], [2.95, 1.5]], 0.4),
     "level-39": ([[-1.9, -4.4], [0.15, -4.5]], 0.4),

@@ -5,7 +5,6 @@ from level_kit import *  # noqa: F401,F403
 from levels_21_30 import rise
 
 
-
 @L("level-33")
 def level33():
     """Two cars cross: the upper one drives right over a gap up to its flag, the lower one
