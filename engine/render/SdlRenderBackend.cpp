@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <utility>
@@ -118,6 +119,18 @@ SdlRenderBackend::SdlRenderBackend(const SdlWindowDef& def) : impl_(std::make_un
         return;
     }
     impl_->videoStarted = true;
+    // With no display to reach, SDL falls back to drivers that show nothing: the game would
+    // play on unseen, with its sound. Those run only when asked for by name (tests do).
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        (!asked || !*asked)) {
+        const char* display = std::getenv("DISPLAY");
+        Log::Error(std::string("Window: no display to show it on (DISPLAY ") +
+                   (display ? std::string("is ") + display : std::string("is not set")) +
+                   "; SDL found only its " + driver + " driver)");
+        return;
+    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     if (!impl_->OpenWindow(def)) return;
     bool surface =

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -126,6 +127,31 @@ TEST(WindowQuitTest, ClosingTheWindowWhileTheAdvertServiceAnswersEndsCleanly) {
             EXPECT_EQ(LinesWith(output, kSanitizerMarks), "") << output;
         }
     }
+}
+
+// A window with no display to show it on: SDL would fall back to its offscreen driver and the
+// game play on unseen, with its sound. It ends at once, saying why.
+TEST(WindowQuitTest, WithNoDisplayTheGameEndsSayingSo) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        if (entry.path().filename().string().rfind("card", 0) == 0) {
+            GTEST_SKIP() << "this machine has a display device SDL could draw on without X";
+        }
+    }
+    testing_support::TempDir dir;
+    const std::string output = dir.File("out.txt");
+    const pid_t pid = StartProcess(
+        {PLUMORA_BINARY, "--data-dir", dir.File("data")},
+        {"SDL_VIDEODRIVER=", "DISPLAY=:999999", "WAYLAND_DISPLAY=", "SDL_AUDIODRIVER=dummy"},
+        output);
+    const int status = WaitForExit(pid, 30);
+    if (status == -1) StopProcess(pid);
+    ASSERT_NE(status, -1) << "the game played on without a display: " << Read(output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_NE(Read(output).find("Window: no display to show it on (DISPLAY is :999999"),
+              std::string::npos)
+        << Read(output);
+    EXPECT_NE(Read(output).find("the window cannot be opened"), std::string::npos);
 }
 
 }  // namespace
