@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -73,6 +75,11 @@ struct BandCase {
     float value;
     int multiplier;
 };
+
+// Test names carry the case, not its bytes (which hold addresses that change between builds).
+void PrintTo(const BandCase& c, std::ostream* os) {
+    *os << c.value << " pays x" << c.multiplier;
+}
 
 class MultiplierBandTest : public EndgameControllerTest,
                            public testing::WithParamInterface<BandCase> {};

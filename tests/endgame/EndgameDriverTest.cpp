@@ -441,6 +441,11 @@ struct JumpCase {
     std::vector<std::string> taps;
 };
 
+// Test names carry the case, not its bytes (which hold addresses that change between builds).
+void PrintTo(const JumpCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class JumpFromPanelTest : public EndgameDriverTest, public testing::WithParamInterface<JumpCase> {};
 
 TEST_P(JumpFromPanelTest, LandsOnTheLevelAskedForAndNothingStaysArmed) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 
 #include <string>
@@ -129,6 +131,11 @@ struct OfferCase {
     bool bonus;  // the level won is the bonus level set up at `level`
     bool offersBonus;
 };
+
+// Test names carry the case, not its bytes (which hold addresses that change between builds).
+void PrintTo(const OfferCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EndgameOfferTest : public EndgameSceneTest, public testing::WithParamInterface<OfferCase> {};
 

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +42,11 @@ struct StepCase {
     RewardType next;
     bool claimable;
 };
+
+// Test names carry the case, not its bytes (which hold addresses that change between builds).
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << "level " << c.level;
+}
 
 class RewardTrackStepTest : public testing::TestWithParam<StepCase> {};
 
@@ -152,6 +159,11 @@ struct BadTrack {
     size_t kept;
     const char* error;
 };
+
+// Test names carry the case, not its bytes (which hold addresses that change between builds).
+void PrintTo(const BadTrack& c, std::ostream* os) {
+    *os << (c.error ? c.error : "no error") << ", " << c.kept << " kept";
+}
 
 class RewardTrackBadFileTest : public RewardTrackFileTest,
                                public testing::WithParamInterface<BadTrack> {};

@@ -3,6 +3,8 @@
 // through the headless driver on the real game.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -20,6 +22,11 @@ struct Burst {
     int level;
     bool bonus;
 };
+
+// Test names carry the case, not its bytes (which hold addresses that change between builds).
+void PrintTo(const Burst& c, std::ostream* os) {
+    *os << c.name;
+}
 
 json Jump(int level, bool bonus = false) {
     return {{"cmd", "load_level"}, {"level", level}, {"bonus", bonus}};

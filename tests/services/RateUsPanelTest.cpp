@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "endgame/EndgameController.h"
 #include "engine/app/Application.h"
 #include "engine/app/ApplicationState.h"
@@ -174,6 +176,12 @@ struct AskCase {
     int savedRate;
     bool asks;
 };
+
+// Test names carry the case, not its bytes (which hold addresses that change between builds).
+void PrintTo(const AskCase& c, std::ostream* os) {
+    *os << "level " << c.level << ", rate " << c.savedRate
+        << (c.asks ? ": asks" : ": does not ask");
+}
 
 class RateUsPromptTest : public testing_support::EngineFixture,
                          public testing::WithParamInterface<AskCase> {};

@@ -2,6 +2,8 @@
 // random buy, the coin counter, reward claims, the highlight and the previews.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -217,6 +219,11 @@ struct RandomBuyCase {
     int coins;
     std::set<int> canPick;  // empty: nothing is bought
 };
+
+// Test names carry the case, not its bytes (which hold addresses that change between builds).
+void PrintTo(const RandomBuyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ShopRandomBuyTest : public ShopControllerTest,
                           public testing::WithParamInterface<RandomBuyCase> {};

@@ -139,6 +139,11 @@ struct RemovalCase {
     Entries ballHears;
 };
 
+// Test names carry the case, not its bytes (which hold addresses that change between builds).
+void PrintTo(const RemovalCase& c, std::ostream* os) {
+    *os << "removal " << static_cast<int>(c.removal);
+}
+
 class RemovalInMessageTest : public ContactMessagesTest,
                              public ::testing::WithParamInterface<RemovalCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -18,6 +20,11 @@ struct DecomposeCase {
     size_t maxPieces;  // at most this many pieces (0: none at all)
     bool selfIntersecting;
 };
+
+// Test names carry the case, not its bytes (which hold addresses that change between builds).
+void PrintTo(const DecomposeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ConvexDecompositionTest : public ::testing::TestWithParam<DecomposeCase> {};
 

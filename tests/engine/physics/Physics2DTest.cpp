@@ -43,6 +43,12 @@ struct OverlapCase {
     const char* expected;  // "" for nothing
 };
 
+// Test names carry the case, not its bytes (which hold addresses that change between builds).
+void PrintTo(const OverlapCase& c, std::ostream* os) {
+    *os << "circle at " << c.center.x << ", " << c.center.y << " r " << c.radius << " mask "
+        << c.mask << " -> \"" << c.expected << "\"";
+}
+
 class Physics2DOverlapTest : public Physics2DTest,
                              public ::testing::WithParamInterface<OverlapCase> {};
 

@@ -49,6 +49,11 @@ struct DriveCase {
     float direction;   // expected sign of the car's travel along x
 };
 
+// Test names carry the case, not its bytes (which hold addresses that change between builds).
+void PrintTo(const DriveCase& c, std::ostream* os) {
+    *os << "motor " << c.motorSpeed << " deg/s";
+}
+
 class WheelJoint2DDriveTest : public WheelJoint2DTest,
                               public ::testing::WithParamInterface<DriveCase> {};
 

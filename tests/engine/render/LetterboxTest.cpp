@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <string>
 
@@ -17,6 +19,11 @@ struct WindowCase {
     Vec2 output;  // renderer pixels
     Vec2 window;  // OS points
 };
+
+// Test names carry the case, not its bytes (which hold addresses that change between builds).
+void PrintTo(const WindowCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const WindowCase kWindows[] = {
     {"reference", {1080, 1920}, {1080, 1920}},
@@ -85,6 +92,11 @@ struct BarCase {
     const char* name;
     int width, height;
 };
+
+// Test names carry the case, not its bytes (which hold addresses that change between builds).
+void PrintTo(const BarCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // In an output of another shape than the canvas, the bars carry on the canvas's own edge, what
 // the level shows there, and never what is drawn beyond it (art placed off the canvas stays

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,6 +30,11 @@ struct StoreKind {
     // A new, empty store; `name` tells stores in one directory apart.
     std::function<std::unique_ptr<KeyValueStore>(const TempDir&, const std::string& name)> open;
 };
+
+// Test names carry the case, not its bytes (which hold addresses that change between builds).
+void PrintTo(const StoreKind& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const StoreKind kStoreKinds[] = {
     {"Memory", [](const TempDir&,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 using platform::DottedVersion;
@@ -11,6 +13,11 @@ struct CompareCase {
     const char* b;
     int sign;
 };
+
+// Test names carry the case, not its bytes (which hold addresses that change between builds).
+void PrintTo(const CompareCase& c, std::ostream* os) {
+    *os << c.a << " vs " << c.b;
+}
 
 class DottedVersionCompareTest : public testing::TestWithParam<CompareCase> {};
 
