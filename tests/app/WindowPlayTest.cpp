@@ -9,9 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +27,8 @@
 
 namespace {
 
+using testing_support::CommandOutput;
+using testing_support::HaveTool;
 using testing_support::ProcessAlive;
 using testing_support::StartProcess;
 using testing_support::StopProcess;
@@ -41,22 +41,6 @@ using Clock = std::chrono::steady_clock;
 // origin.
 constexpr double kCanvasWidth = 1080.0;
 
-std::string Output(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        std::array<char, 4096> buffer{};
-        size_t n;
-        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-            out.append(buffer.data(), n);
-        pclose(pipe);
-    }
-    return out;
-}
-
-bool Have(const char* tool) {
-    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 struct Rgb {
     int r = 0, g = 0, b = 0;
     int sum() const { return r + g + b; }
@@ -66,7 +50,7 @@ class WindowPlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* tool : {"Xvfb", "xdotool", "import", "convert"}) {
-            if (!Have(tool)) GTEST_SKIP() << tool << " is not installed (./scripts/deps)";
+            if (!HaveTool(tool)) GTEST_SKIP() << tool << " is not installed (./scripts/deps)";
         }
         server_ = std::make_unique<testing_support::VirtualDisplay>(dir_.File("xvfb.out"));
         if (!server_->ok()) GTEST_SKIP() << "no X server could be started here: " << server_->why();
@@ -82,19 +66,21 @@ protected:
                          dir_.File("game.out"));
         std::string found;
         // The first frame can take long on a machine busy with the rest of the suite.
-        ASSERT_TRUE(Within(
-            90,
-            [&] {
-                found = Output(X() + "xdotool search --onlyvisible --name '^Plumora$' 2>/dev/null");
-                return !found.empty() || !ProcessAlive(game_);
-            }))
+        ASSERT_TRUE(Within(90,
+                           [&] {
+                               found = CommandOutput(
+                                   X() +
+                                   "xdotool search --onlyvisible --name '^Plumora$' 2>/dev/null");
+                               return !found.empty() || !ProcessAlive(game_);
+                           }))
             << "no game window on " << display_ << " (its server "
             << (server_->alive() ? "runs" : "has ended") << "); the game said: " << Said("game.out")
             << "; the server said: " << Said("xvfb.out");
         ASSERT_TRUE(ProcessAlive(game_))
             << "the game ended: " << Said("game.out") << "; the server said: " << Said("xvfb.out");
         window_ = found.substr(0, found.find('\n'));
-        std::istringstream geometry(Output(X() + "xdotool getwindowgeometry --shell " + window_));
+        std::istringstream geometry(
+            CommandOutput(X() + "xdotool getwindowgeometry --shell " + window_));
         for (std::string line; std::getline(geometry, line);) {
             auto at = line.find('=');
             if (at == std::string::npos) continue;
@@ -114,7 +100,9 @@ protected:
     }
 
     // What a program the test started wrote to its file in the test's directory.
-    std::string Said(const std::string& file) const { return Output("cat " + dir_.File(file)); }
+    std::string Said(const std::string& file) const {
+        return CommandOutput("cat " + dir_.File(file));
+    }
     std::string X() const { return "DISPLAY=" + display_ + " "; }
 
     // Canvas pixels to the screen, and world units to canvas pixels.
@@ -169,8 +157,8 @@ protected:
     }
     Rgb At(double cx, double cy) const {
         auto [x, y] = Screen(cx, cy);
-        std::string hex = Output("convert " + shot_ + " -format '%[hex:p{" + std::to_string(x) +
-                                 "," + std::to_string(y) + "}]' info:");
+        std::string hex = CommandOutput("convert " + shot_ + " -format '%[hex:p{" +
+                                        std::to_string(x) + "," + std::to_string(y) + "}]' info:");
         Rgb c;
         if (hex.size() >= 6) {
             c.r = std::stoi(hex.substr(0, 2), nullptr, 16);
@@ -334,7 +322,7 @@ TEST_F(WindowPlayTest, APlayerAnswersWinsRestartsThroughAnAdvertAndUsesTheSettin
 // F11 with no window manager about (Xvfb has none): the window covers the screen, and F11 again
 // gives it back at its own size and place.
 TEST_F(WindowPlayTest, F11FillsTheScreenAndGivesTheWindowBack) {
-    auto geometry = [&] { return Output(X() + "xdotool getwindowgeometry " + window_); };
+    auto geometry = [&] { return CommandOutput(X() + "xdotool getwindowgeometry " + window_); };
     const std::string windowed = geometry();
     ASSERT_NE(windowed.find("Geometry: 540x960"), std::string::npos) << windowed;
     MoveTo(540, 960);  // the keyboard follows the pointer without a window manager

@@ -37,11 +37,7 @@ protected:
     // Sets `level` up and plays its recorded solution to the win.
     void Win(int level) {
         LoadLevel(level);
-        std::ifstream in(std::string(PLUMORA_SOURCE_DIR) + "/tests/levels/solutions/level-" +
-                         std::to_string(level) + ".json");
-        const json solution = json::parse(in);
-        driver.Send(
-            {{"cmd", "stroke"}, {"points", solution["points"]}, {"seconds", solution["seconds"]}});
+        DrawSolution(level);
         ASSERT_EQ(Until("WIN", 30)["met"], true);
         CloseRatingIfAsked();
     }
@@ -400,10 +396,7 @@ TEST_P(DamagedBonusTest, AcceptingTheOfferTellsThePlayerAndTheNextLevelFollowsWi
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(GetParam().named), std::string::npos) << errors[0];
     // And play goes on: level 10 is there to be won.
-    std::ifstream in(std::string(PLUMORA_SOURCE_DIR) + "/tests/levels/solutions/level-10.json");
-    const json solution = json::parse(in);
-    driver.Send(
-        {{"cmd", "stroke"}, {"points", solution["points"]}, {"seconds", solution["seconds"]}});
+    DrawSolution(10);
     EXPECT_EQ(Until("WIN", 30)["met"], true);
 }
 

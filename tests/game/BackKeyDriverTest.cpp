@@ -2,7 +2,6 @@
 // can close: it goes the panel's own way out once that is there, and does nothing before.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -42,11 +41,7 @@ public:
     // Sets `level` up and plays its recorded solution to the win.
     void Win(int level) {
         LoadLevel(level);
-        std::ifstream in(std::string(PLUMORA_SOURCE_DIR) + "/tests/levels/solutions/level-" +
-                         std::to_string(level) + ".json");
-        const json solution = json::parse(in);
-        driver.Send(
-            {{"cmd", "stroke"}, {"points", solution["points"]}, {"seconds", solution["seconds"]}});
+        DrawSolution(level);
         ASSERT_EQ(Until("WIN", 30)["met"], true);
         driver.Send({{"cmd", "frames"}, {"n", 1}});
     }

@@ -1,7 +1,6 @@
 // The game controller's flow played through the headless driver on the real game.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "tests/support/DriverProcess.h"
@@ -51,8 +50,7 @@ TEST_F(GameFlowDriverTest, BonusLevelLoadsUnderItsOwnTitleWithoutChangingTheLeve
 // A level jump sent the moment a car is lost lets the restart's advert run out and fade first,
 // so the next stroke is drawn on the level asked for instead of landing on the fading card.
 TEST_F(GameFlowDriverTest, AJumpRightAfterALossTakesTheNextStroke) {
-    std::ifstream file(std::string(PLUMORA_SOURCE_DIR) + "/tests/levels/solutions/level-13.json");
-    const json solution = json::parse(file);
+    const json solution = Solution(13);
     LoadLevel(13);
     driver.Send({{"cmd", "stroke"}, {"points", solution["wrong"][0]["points"]}, {"seconds", 0.5}});
     ASSERT_EQ(Until("LOSE", 40)["met"], true);

@@ -26,6 +26,12 @@ bool ProcessAlive(pid_t pid);
 // still runs.
 int WaitForExit(pid_t pid, double seconds);
 
+// What a shell command prints on its standard output (empty when it cannot run).
+std::string CommandOutput(const std::string& command);
+
+// Whether `tool` is a command on the PATH.
+bool HaveTool(const std::string& tool);
+
 // Polls `done` every 50 ms for up to `seconds` of real time; whether it came true.
 bool Within(double seconds, const std::function<bool()>& done);
 

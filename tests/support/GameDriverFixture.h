@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,19 @@ protected:
     }
     nlohmann::json Advance(double seconds) {
         return driver.Send({{"cmd", "advance"}, {"seconds", seconds}});
+    }
+    // A level's recorded solution as the level tests replay it ("points", "seconds", "wrong").
+    static nlohmann::json Solution(int level) {
+        std::ifstream in(std::string(PLUMORA_SOURCE_DIR) + "/tests/levels/solutions/level-" +
+                         std::to_string(level) + ".json");
+        return nlohmann::json::parse(in, nullptr, false);
+    }
+    // Draws `level`'s recorded solution on the level in place; the driver's answer.
+    nlohmann::json DrawSolution(int level) {
+        const nlohmann::json solution = Solution(level);
+        return driver.Send({{"cmd", "stroke"},
+                            {"points", solution.value("points", nlohmann::json::array())},
+                            {"seconds", solution.value("seconds", 1.0)}});
     }
     // Stores `level` and waits until it is set up.
     void LoadLevel(int level, bool bonus = false) {

@@ -1,6 +1,7 @@
 // The window tests' own X server: the number it is given is nobody else's, it serves clients the
 // moment it is handed out, and it is given back at the end. Skipped where Xvfb or xdotool is
 // missing.
+#include "tests/support/ChildProcess.h"
 #include "tests/support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +10,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -22,23 +20,9 @@
 
 namespace {
 
+using testing_support::CommandOutput;
+using testing_support::HaveTool;
 using testing_support::VirtualDisplay;
-
-bool Have(const char* tool) {
-    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string Output(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        std::array<char, 256> buffer{};
-        size_t n;
-        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-            out.append(buffer.data(), n);
-        pclose(pipe);
-    }
-    return out;
-}
 
 bool Exists(const std::string& path) {
     return access(path.c_str(), F_OK) == 0;
@@ -63,7 +47,7 @@ class VirtualDisplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* tool : {"Xvfb", "xdotool"}) {
-            if (!Have(tool)) GTEST_SKIP() << tool << " is not installed (./scripts/deps)";
+            if (!HaveTool(tool)) GTEST_SKIP() << tool << " is not installed (./scripts/deps)";
         }
     }
     void TearDown() override {
@@ -84,7 +68,7 @@ protected:
     // What a client of the display learns of its screen ("1280 1024"), asked with nothing
     // waited for since the display was handed out.
     static std::string ScreenOf(const VirtualDisplay& display) {
-        return Output("DISPLAY=" + display.name() + " xdotool getdisplaygeometry 2>&1");
+        return CommandOutput("DISPLAY=" + display.name() + " xdotool getdisplaygeometry 2>&1");
     }
 
     testing_support::TempDir dir_;
